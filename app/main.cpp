@@ -1,0 +1,32 @@
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char* HELP_TEXT =
+    "Usage: quiver [options]\n"
+    "\n"
+    "Quiver, a one-finger archer action game.\n"
+    "\n"
+    "Options:\n"
+    "  --help       show this help and exit\n"
+    "  --version    print the version and exit\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(HELP_TEXT, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("quiver %s\n", QUIVER_VERSION);
+            return 0;
+        }
+        std::fprintf(stderr, "quiver: unknown option '%s' (see quiver --help)\n", argv[i]);
+        return 2;
+    }
+    std::fputs(HELP_TEXT, stdout);
+    return 0;
+}

@@ -1,0 +1,7 @@
+namespace engine {
+
+const char* Version() {
+    return QUIVER_VERSION;
+}
+
+}  // namespace engine
