@@ -1,0 +1,165 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Trace.h"
+
+namespace engine {
+namespace {
+
+Engine* g_current = nullptr;
+constexpr size_t DESTROY_RESERVE = 1024;
+
+}  // namespace
+
+Engine::Engine(std::unique_ptr<FrameClock> clock)
+    : _clock(clock ? std::move(clock) : std::make_unique<FixedFrameClock>()) {
+    assert(g_current == nullptr && "Only one engine may exist at a time");
+    g_current = this;
+    _destroyQueue.reserve(DESTROY_RESERVE);
+    _delayedDestroys.reserve(DESTROY_RESERVE);
+    Trace::SetClock(&_time.Clock());
+}
+
+Engine::~Engine() {
+    _scenes.UnloadAll();
+    Trace::SetClock(nullptr);
+    g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+    assert(g_current != nullptr && "No engine exists");
+    return *g_current;
+}
+
+bool Engine::Exists() {
+    return g_current != nullptr;
+}
+
+void Engine::AddSystem(EngineSystem& system) {
+    if (std::find(_systems.begin(), _systems.end(), &system) == _systems.end()) {
+        _systems.push_back(&system);
+    }
+}
+
+void Engine::RemoveSystem(EngineSystem& system) {
+    std::erase(_systems, &system);
+}
+
+void Engine::Tick() {
+    _scenes.ProcessPendingLoad();
+
+    const int steps = _time.BeginFrame(_clock->NextDelta());
+    for (EngineSystem* system : _systems) {
+        system->BeginFrame();
+    }
+
+    _hooks.FlushStarts();
+    RunFixedSteps(steps);
+
+    for (EngineSystem* system : _systems) {
+        system->UiEvents();
+    }
+
+    _hooks.FlushStarts();
+    _hooks.Dispatch(HOOK_UPDATE);
+    _routines.ResumeFrame();
+
+    for (EngineSystem* system : _systems) {
+        system->NavigationStep();
+    }
+    for (EngineSystem* system : _systems) {
+        system->AnimationStep();
+    }
+    for (EngineSystem* system : _systems) {
+        system->TweenStep();
+    }
+    for (EngineSystem* system : _systems) {
+        system->CameraStep();
+    }
+
+    _hooks.FlushStarts();
+    _hooks.Dispatch(HOOK_LATE_UPDATE);
+
+    for (EngineSystem* system : _systems) {
+        system->Render();
+    }
+
+    _routines.ResumeEndOfFrame();
+    ProcessDestroys();
+    // Whole frames reach the trace file, so a killed run leaves a trace up to its last frame.
+    Trace::Flush();
+}
+
+void Engine::RunFixedSteps(int steps) {
+    for (int step = 0; step < steps; ++step) {
+        _time.BeginFixedStep();
+        _hooks.FlushStarts();
+        _hooks.Dispatch(HOOK_FIXED_UPDATE);
+        _routines.ResumeFixedStep();
+        for (EngineSystem* system : _systems) {
+            system->FixedStep(_time.FixedDeltaTime());
+        }
+        _time.EndFixedStep();
+    }
+}
+
+void Engine::Destroy(Object* object, float delaySeconds) {
+    if (object == nullptr) {
+        return;
+    }
+    if (delaySeconds > 0.0f) {
+        _delayedDestroys.push_back({object->Handle(), _time.GameTime() + delaySeconds});
+        return;
+    }
+    if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
+        if (gameObject->_destroyQueued) {
+            return;
+        }
+        gameObject->_destroyQueued = true;
+    } else if (auto* component = dynamic_cast<Component*>(object)) {
+        if (component->_destroyQueued) {
+            return;
+        }
+        component->_destroyQueued = true;
+    }
+    _destroyQueue.push_back(object->Handle());
+}
+
+void Engine::ProcessDestroys() {
+    const double now = _time.GameTime();
+    for (size_t i = 0; i < _delayedDestroys.size();) {
+        if (_delayedDestroys[i].time <= now + 1e-6) {
+            Destroy(Object::Resolve(_delayedDestroys[i].handle));
+            _delayedDestroys[i] = _delayedDestroys.back();
+            _delayedDestroys.pop_back();
+        } else {
+            ++i;
+        }
+    }
+    // OnDestroy may destroy more; those go in this same pass.
+    for (size_t i = 0; i < _destroyQueue.size(); ++i) {
+        Object* object = Object::Resolve(_destroyQueue[i]);
+        if (object == nullptr) {
+            continue;
+        }
+        if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
+            Lifecycle::DestroyObject(*gameObject);
+        } else if (auto* component = dynamic_cast<Component*>(object)) {
+            Lifecycle::DestroyComponent(*component);
+        }
+    }
+    _destroyQueue.clear();
+}
+
+void Engine::NotifySceneUnloading(Scene& scene) {
+    for (EngineSystem* system : _systems) {
+        system->OnSceneUnloading(scene);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/FrameClock.h"
+#include "engine/core/HookLists.h"
+#include "engine/core/Object.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class EngineSystem;
+
+// The engine of one run: time, the loaded scenes, the per-frame hooks, routines, deferred
+// destroys and the engine parts (systems) that take their turns in the frame. Tick() runs one
+// frame in the order written down in docs/frame-order.md; the app and the tests both drive it.
+// One engine exists at a time; Current() reaches it from code that has no component at hand.
+class Engine {
+public:
+    // Headless runs pass a FixedFrameClock; null means a fixed 1/60 s clock.
+    explicit Engine(std::unique_ptr<FrameClock> clock = nullptr);
+    ~Engine();
+
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool Exists();
+
+    void Tick();
+
+    Time& GetTime() { return _time; }
+    const Time& GetTime() const { return _time; }
+    SceneManager& Scenes() { return _scenes; }
+    RoutineScheduler& Routines() { return _routines; }
+    HookLists& Hooks() { return _hooks; }
+
+    // Systems take their turns in the order added; the engine does not own them, and each must
+    // be removed (or outlive the engine).
+    void AddSystem(EngineSystem& system);
+    void RemoveSystem(EngineSystem& system);
+
+    // Deferred removal: the object stays until the end of this frame (or, with a delay, of the
+    // first frame at least `delaySeconds` of game time later). A GameObject goes with its subtree.
+    void Destroy(Object* object, float delaySeconds = 0.0f);
+
+    // Engine side.
+    void NotifySceneUnloading(Scene& scene);
+
+private:
+    struct DelayedDestroy {
+        ObjectHandle handle;
+        double time;
+    };
+
+    void RunFixedSteps(int steps);
+    void ProcessDestroys();
+
+    // Declared before the scenes: scenes are torn down first, and their components unhook
+    // themselves from these on the way out.
+    Time _time;
+    HookLists _hooks;
+    RoutineScheduler _routines{_time};
+    std::unique_ptr<FrameClock> _clock;
+    std::vector<EngineSystem*> _systems;
+    std::vector<ObjectHandle> _destroyQueue;
+    std::vector<DelayedDestroy> _delayedDestroys;
+    SceneManager _scenes{*this};
+};
+
+}  // namespace engine

@@ -1,8 +1,0 @@
-#include <gtest/gtest.h>
-#include <string>
-
-namespace engine { const char* Version(); }
-
-TEST(Version, IsSet) {
-    EXPECT_FALSE(std::string(engine::Version()).empty());
-}
