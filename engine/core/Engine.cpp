@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/DebugDraw.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
@@ -89,6 +90,7 @@ void Engine::Tick() {
         system->Render();
     }
 
+    DebugDraw::Clear();
     _routines.ResumeEndOfFrame();
     ProcessDestroys();
     // Whole frames reach the trace file, so a killed run leaves a trace up to its last frame.
