@@ -59,7 +59,8 @@ void FlushAtExit() {
     Trace::Close();
 }
 
-bool IsHeaderKey(std::string_view key) {
+// Only asserts use it, so release builds do not.
+[[maybe_unused]] bool IsHeaderKey(std::string_view key) {
     return key == "frame" || key == "time" || key == "real" || key == "source" || key == "event";
 }
 

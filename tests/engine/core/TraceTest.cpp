@@ -26,7 +26,8 @@ bool countingAllocations = false;
 long allocationCount = 0;
 }  // namespace
 
-void* operator new(std::size_t size) {
+// Not inlined: GCC would otherwise see free() paired with operator new and warn.
+[[gnu::noinline]] void* operator new(std::size_t size) {
     if (countingAllocations) {
         ++allocationCount;
     }
@@ -35,10 +36,10 @@ void* operator new(std::size_t size) {
     }
     throw std::bad_alloc();
 }
-void operator delete(void* memory) noexcept {
+[[gnu::noinline]] void operator delete(void* memory) noexcept {
     std::free(memory);
 }
-void operator delete(void* memory, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
     std::free(memory);
 }
 
