@@ -41,6 +41,13 @@ bool Engine::Exists() {
     return g_current != nullptr;
 }
 
+bool Engine::OpenStore(const std::string& path) {
+    _store.SetWriteObserver([](std::string_view key, std::string_view valueAsJson) {
+        Trace::Event("Store", "Write").Field("key", key).RawField("value", valueAsJson);
+    });
+    return _store.Open(path);
+}
+
 void Engine::AddSystem(EngineSystem& system) {
     if (std::find(_systems.begin(), _systems.end(), &system) == _systems.end()) {
         _systems.push_back(&system);

@@ -9,6 +9,7 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace engine {
 
@@ -37,6 +38,12 @@ public:
     SceneManager& Scenes() { return _scenes; }
     RoutineScheduler& Routines() { return _routines; }
     HookLists& Hooks() { return _hooks; }
+    // The saved-progress store. It starts closed (reads give defaults, writes are dropped) until
+    // OpenStore; every write is traced as a "Store"/"Write" line.
+    KeyValueStore& Store() { return _store; }
+    // Opens the store at `path` (KeyValueStore::DefaultPath() for the player's data folder);
+    // false when it fell back to memory, in which case it still works for this run.
+    bool OpenStore(const std::string& path);
 
     // Systems take their turns in the order added; the engine does not own them, and each must
     // be removed (or outlive the engine).
@@ -65,6 +72,7 @@ private:
     HookLists _hooks;
     RoutineScheduler _routines{_time};
     std::unique_ptr<FrameClock> _clock;
+    KeyValueStore _store;
     std::vector<EngineSystem*> _systems;
     std::vector<ObjectHandle> _destroyQueue;
     std::vector<DelayedDestroy> _delayedDestroys;
