@@ -13,12 +13,13 @@ namespace engine {
 namespace {
 
 Engine* g_current = nullptr;
+uint64_t g_engineCount = 0;
 constexpr size_t DESTROY_RESERVE = 1024;
 
 }  // namespace
 
 Engine::Engine(std::unique_ptr<FrameClock> clock)
-    : _clock(clock ? std::move(clock) : std::make_unique<FixedFrameClock>()) {
+    : _serial(++g_engineCount), _clock(clock ? std::move(clock) : std::make_unique<FixedFrameClock>()) {
     assert(g_current == nullptr && "Only one engine may exist at a time");
     g_current = this;
     _destroyQueue.reserve(DESTROY_RESERVE);

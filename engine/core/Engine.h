@@ -30,6 +30,9 @@ public:
 
     static Engine& Current();
     static bool Exists();
+    // Numbers the engines made in this process, from 1: state kept for "the whole run" (saved
+    // values loaded once) compares it to know a new run has begun.
+    uint64_t Serial() const { return _serial; }
 
     void Tick();
 
@@ -68,6 +71,7 @@ private:
 
     // Declared before the scenes: scenes are torn down first, and their components unhook
     // themselves from these on the way out.
+    uint64_t _serial;
     Time _time;
     HookLists _hooks;
     RoutineScheduler _routines{_time};

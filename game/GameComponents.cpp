@@ -1,0 +1,17 @@
+#include "game/GameComponents.h"
+
+#include "engine/core/ComponentType.h"
+#include "game/core/DontDestroyOnLoad.h"
+#include "game/core/DontDestroyOnLoadGameObject.h"
+#include "game/core/GameLoop.h"
+#include "game/core/Loader.h"
+#include "game/services/VibrationHandler.h"
+
+void RegisterGameComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<DontDestroyOnLoadGameObject>();
+    ComponentRegistry::Register<Morrowfin::Scripts::DontDestroyOnLoad>();
+    ComponentRegistry::Register<GameLoop>();
+    ComponentRegistry::Register<Loader>();
+    ComponentRegistry::Register<VibrationHandler>();
+}
