@@ -5,6 +5,7 @@
 #include "game/core/DontDestroyOnLoadGameObject.h"
 #include "game/core/GameLoop.h"
 #include "game/core/Loader.h"
+#include "game/core/LoadSystem.h"
 #include "game/services/VibrationHandler.h"
 
 void RegisterGameComponents() {
@@ -13,5 +14,6 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Morrowfin::Scripts::DontDestroyOnLoad>();
     ComponentRegistry::Register<GameLoop>();
     ComponentRegistry::Register<Loader>();
+    ComponentRegistry::Register<LoadSystem>();
     ComponentRegistry::Register<VibrationHandler>();
 }
