@@ -7,6 +7,10 @@
 #include "game/core/Loader.h"
 #include "game/core/LoadSystem.h"
 #include "game/services/VibrationHandler.h"
+#include "game/waves/StartWave.h"
+#include "game/waves/Wave.h"
+#include "game/waves/WaveController.h"
+#include "game/waves/WavePoint.h"
 
 void RegisterGameComponents() {
     using engine::ComponentRegistry;
@@ -16,4 +20,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Loader>();
     ComponentRegistry::Register<LoadSystem>();
     ComponentRegistry::Register<VibrationHandler>();
+    ComponentRegistry::Register<Wave>();
+    ComponentRegistry::Register<StartWave>();
+    ComponentRegistry::Register<WaveController>();
+    ComponentRegistry::Register<WavePoint>();
 }
