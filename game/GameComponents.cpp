@@ -6,6 +6,7 @@
 #include "game/core/GameLoop.h"
 #include "game/core/Loader.h"
 #include "game/core/LoadSystem.h"
+#include "game/pools/PoolManager.h"
 #include "game/services/VibrationHandler.h"
 #include "game/waves/StartWave.h"
 #include "game/waves/Wave.h"
@@ -19,6 +20,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<GameLoop>();
     ComponentRegistry::Register<Loader>();
     ComponentRegistry::Register<LoadSystem>();
+    ComponentRegistry::Register<PoolManager>();
     ComponentRegistry::Register<VibrationHandler>();
     ComponentRegistry::Register<Wave>();
     ComponentRegistry::Register<StartWave>();
