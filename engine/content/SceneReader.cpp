@@ -24,6 +24,8 @@ constexpr std::array<std::string_view, 11> OBJECT_KEYS = {
     "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "template", "overrides"};
 constexpr std::array<std::string_view, 7> OVERRIDE_KEYS = {"tag", "layer", "active", "position", "rotation", "scale",
                                                            "components"};
+constexpr std::string_view TRANSFORM_NOT_A_COMPONENT =
+    "Transform is not a component here: write position, rotation and scale on the object";
 constexpr std::array<std::string_view, 3> COMPONENT_KEYS = {"type", "enabled", "fields"};
 
 template <size_t N>
@@ -210,7 +212,7 @@ void SceneReader::BuildComponents(const json& list, Built& built) {
         }
         const ComponentType* type = ComponentRegistry::Find(typeName);
         if (typeName == Transform::TypeName) {
-            _errors.Add(site, "Transform is not a component here: write position, rotation and scale on the object");
+            _errors.Add(site, std::string(TRANSFORM_NOT_A_COMPONENT));
         } else if (type == nullptr) {
             _errors.Add(site, fmt::format("unknown component \"{}\"", typeName));
         } else if (type->create == nullptr) {
@@ -347,6 +349,10 @@ void SceneReader::ReadOverride(const json& values, GameObject& target, const Con
         return;
     }
     for (const auto& [typeName, entry] : components->items()) {
+        if (typeName == Transform::TypeName) {
+            _errors.Add(ContentSite{site.file, site.objectPath, typeName}, std::string(TRANSFORM_NOT_A_COMPONENT));
+            continue;
+        }
         Component* component = FindComponent(target, typeName);
         if (component == nullptr || !entry.is_object()) {
             _errors.Add(ContentSite{site.file, site.objectPath, typeName},
