@@ -17,7 +17,7 @@ void GameLoop::StartGame() {
         return;
     }
     startedGame = true;
-    engine::Trace::Event("GameLoop", "StartGame");
+    engine::Trace::Event("GameLoop", "OnStartGame");
     OnStartGame.Raise();
     MyAnalyticsManager::LevelStart(GetEngine().Scenes().ActiveSceneName(), "default", "easy");
 }
@@ -27,7 +27,7 @@ void GameLoop::EndGame() {
         return;
     }
     isActivePlay = false;
-    engine::Trace::Event("GameLoop", "EndGame").Field("win", isWinGame);
+    engine::Trace::Event("GameLoop", "OnEndGame").Field("win", isWinGame);
     OnEndGame.Raise();
 }
 
@@ -37,7 +37,7 @@ void GameLoop::WinGame() {
     }
     SetHeroTrigger("Win");
     isWinGame = true;
-    engine::Trace::Event("GameLoop", "WinGame");
+    engine::Trace::Event("GameLoop", "OnWinGame");
     OnWinGame.Raise();
     MyVibration::Haptic(MyHapticTypes::Selection);
     EndGame();
@@ -49,7 +49,7 @@ void GameLoop::LoseGame() {
     }
     EndGame();
     SetHeroTrigger("Lose");
-    engine::Trace::Event("GameLoop", "LoseGame");
+    engine::Trace::Event("GameLoop", "OnLoseGame");
     OnLoseGame.Raise();
     MyVibration::Haptic(MyHapticTypes::Failure);
 }

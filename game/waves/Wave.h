@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -43,6 +45,8 @@ public:
     void SetMissCount(int count) { _missCount = count; }
 
 protected:
+    // A "Wave" trace line naming this wave by its index in the controller's list and its name.
+    void TraceWave(std::string_view event) const;
     void SetAlreadyActivated() { alreadyActivated = true; }
 
     WaveState _state = WaveState::NotStarted;

@@ -64,7 +64,7 @@ TEST_F(LoadSystemTest, FirstLaunchPlaysTheStartIndexAndStoresNothing) {
     EXPECT_FALSE(Store().HasKey("levelKey"));
     EXPECT_FALSE(Store().HasKey("levelIdKey"));
     EXPECT_EQ(&loadSystem.GetGameObject().GetScene(), &run.engine.Scenes().PersistentScene());
-    EXPECT_EQ(run.Lines("Analytics").size(), 3u);  // session, level count, randomizer
+    EXPECT_EQ(run.Lines("MyAnalyticsManager").size(), 3u);  // session, level count, randomizer
 }
 
 TEST_F(LoadSystemTest, WinningTheLastEntryWrapsToIndexOne) {
@@ -80,7 +80,7 @@ TEST_F(LoadSystemTest, WinningTheLastEntryWrapsToIndexOne) {
     loadSystem.CalculateNextLevel();
     NextFrame();
     EXPECT_EQ(loadSystem.LevelId(), 2);
-    EXPECT_EQ(run.Events("Analytics").back(), "LevelRestart");
+    EXPECT_EQ(run.Events("MyAnalyticsManager").back(), "LevelRestart");
 }
 
 TEST_F(LoadSystemTest, DeveloperJumpKeepsTheNumberAndRetryChangesNothing) {
