@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <type_traits>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -59,13 +60,39 @@ glm::quat SampleRotation(const std::vector<RotationKey>& keys, float time) {
 // Reading a description: each problem names the source and the field it was found in.
 class ClipReader {
 public:
-    ClipReader(std::string_view source, std::vector<std::string>& errors) : _source(source), _errors(errors) {}
+    ClipReader(std::string_view source, ContentErrors& errors) : _source(source), _errors(errors) {}
 
     void Error(std::string_view where, std::string_view what) {
-        _errors.push_back(fmt::format("{}: {}: {}", _source, where, what));
+        _errors.Add(ContentSite{_source, {}, where}, std::string(what));
         _failed = true;
     }
     bool Failed() const { return _failed; }
+
+    // An optional key of `object`; a value of the wrong kind is reported and `fallback` used.
+    template <typename T>
+    T Value(const nlohmann::json& object, const char* key, T fallback, std::string_view where) {
+        const auto found = object.find(key);
+        if (found == object.end()) {
+            return fallback;
+        }
+        if constexpr (std::is_same_v<T, bool>) {
+            if (!found->is_boolean()) {
+                Error(where.empty() ? std::string(key) : fmt::format("{}.{}", where, key), "must be true or false");
+                return fallback;
+            }
+        } else if constexpr (std::is_arithmetic_v<T>) {
+            if (!found->is_number()) {
+                Error(where.empty() ? std::string(key) : fmt::format("{}.{}", where, key), "must be a number");
+                return fallback;
+            }
+        } else {
+            if (!found->is_string()) {
+                Error(where.empty() ? std::string(key) : fmt::format("{}.{}", where, key), "must be text");
+                return fallback;
+            }
+        }
+        return found->get<T>();
+    }
 
     bool ReadVector(const nlohmann::json& value, std::string_view where, glm::vec3& out) {
         if (!value.is_array() || value.size() != 3 || !AllNumbers(value)) {
@@ -108,7 +135,7 @@ private:
     }
 
     std::string_view _source;
-    std::vector<std::string>& _errors;
+    ContentErrors& _errors;
     bool _failed = false;
 };
 
@@ -191,9 +218,9 @@ void ReadEvents(ClipReader& reader, AnimationClip& clip, const nlohmann::json& e
             continue;
         }
         event.functionName = item["function"].get<std::string>();
-        event.stringParameter = item.value("string", std::string());
-        event.floatParameter = item.value("float", 0.0f);
-        event.intParameter = item.value("int", 0);
+        event.stringParameter = reader.Value(item, "string", std::string(), where);
+        event.floatParameter = reader.Value(item, "float", 0.0f, where);
+        event.intParameter = reader.Value(item, "int", 0, where);
         clip.AddEvent(std::move(event));
     }
 }
@@ -273,7 +300,7 @@ uint8_t AnimationClip::Sample(size_t bone, float time, BonePose& pose) const {
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& description, std::string_view source,
-                                                       std::vector<std::string>& errors) {
+                                                       ContentErrors& errors) {
     ClipReader reader(source, errors);
     if (!description.is_object()) {
         reader.Error("clip", "a clip description is a JSON object");
@@ -288,7 +315,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& des
     if (loop != description.end() && !loop->is_boolean()) {
         reader.Error("loop", "must be true or false");
     }
-    auto clip = std::make_shared<AnimationClip>(description.value("name", std::string(source)), length->get<float>(),
+    auto clip = std::make_shared<AnimationClip>(reader.Value(description, "name", std::string(source), ""), length->get<float>(),
                                                 loop != description.end() && loop->is_boolean() && loop->get<bool>());
     if (auto bones = description.find("bones"); bones != description.end()) {
         ReadBones(reader, *clip, *bones);

@@ -11,6 +11,8 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/content/ContentErrors.h"
+
 namespace engine {
 
 // A call that a clip makes at one of its times: the handler registered under `functionName` on
@@ -65,6 +67,8 @@ public:
     // Resolves the clips that a controller description names, by the name or path it writes.
     using Resolver = std::function<std::shared_ptr<const AnimationClip>(std::string_view name)>;
 
+    static constexpr std::string_view AssetKind = "animationClip";
+
     explicit AnimationClip(std::string name = "", float length = 1.0f, bool loop = false);
 
     const std::string& Name() const { return _name; }
@@ -101,7 +105,7 @@ public:
     //    "events": [{"time": 0.4, "function": "Shoot", "string": "", "float": 0, "int": 0}]}
     // Problems go to `errors`, each naming `source` and the field; null when the clip is unusable.
     static std::shared_ptr<AnimationClip> FromJson(const nlohmann::json& description, std::string_view source,
-                                                   std::vector<std::string>& errors);
+                                                   ContentErrors& errors);
 
 private:
     BoneCurves& Bone(std::string_view path);

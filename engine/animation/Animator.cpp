@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/animation/AnimationSystem.h"
+#include "engine/content/Asset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -20,13 +21,13 @@ constexpr size_t PENDING_EVENT_RESERVE = 32;
 const char* ParameterKindName(AnimatorParameterType type) {
     switch (type) {
         case AnimatorParameterType::Float:
-            return "float";
+            return "a float";
         case AnimatorParameterType::Int:
-            return "integer";
+            return "an integer";
         case AnimatorParameterType::Bool:
-            return "bool";
+            return "a bool";
         case AnimatorParameterType::Trigger:
-            return "trigger";
+            return "a trigger";
     }
     return "?";
 }
@@ -268,7 +269,7 @@ Animator::ParameterValue* Animator::Writable(int hash, AnimatorParameterType typ
         if (index < 0) {
             Log::Warning("Animator on '{}' (controller '{}'): no parameter {}", Name(), ControllerName(), label);
         } else {
-            Log::Warning("Animator on '{}' (controller '{}'): parameter {} is a {}, not a {}", Name(), ControllerName(),
+            Log::Warning("Animator on '{}' (controller '{}'): parameter {} is {}, not {}", Name(), ControllerName(),
                          label, ParameterKindName(_values[static_cast<size_t>(index)].type), ParameterKindName(type));
         }
     }
@@ -889,11 +890,18 @@ void Animator::DispatchEvents() {
 }
 
 const FieldType& FieldTypeTraits<std::shared_ptr<const AnimatorController>>::Get() {
-    static const CustomFieldOps ops{"animatorController", nullptr};
+    // Content names the controller's file; the asset registry that loaded it owns it, so the
+    // field holds it without sharing ownership.
+    static const AssetFieldInfo info{AnimatorController::AssetKind, [](void* field, const void* asset, const std::string*) {
+                                         *static_cast<std::shared_ptr<const AnimatorController>*>(field) =
+                                             std::shared_ptr<const AnimatorController>(
+                                                 std::shared_ptr<const void>(), static_cast<const AnimatorController*>(asset));
+                                     }};
+    static const CustomFieldOps ops{"asset", &info};
     static const FieldType type = [] {
         FieldType result;
         result.kind = FieldKind::Custom;
-        result.name = "animatorController";
+        result.name = "asset";
         result.size = sizeof(std::shared_ptr<const AnimatorController>);
         result.assign = &detail::Assign<std::shared_ptr<const AnimatorController>>;
         result.custom = &ops;

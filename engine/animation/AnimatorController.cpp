@@ -1,6 +1,7 @@
 #include "engine/animation/AnimatorController.h"
 
 #include <cassert>
+#include <type_traits>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -58,11 +59,37 @@ constexpr NamedType PARAMETER_TYPES[] = {
 class ControllerReader {
 public:
     ControllerReader(AnimatorController& controller, std::string_view source,
-                     const AnimationClip::Resolver& resolveClip, std::vector<std::string>& errors)
+                     const AnimationClip::Resolver& resolveClip, ContentErrors& errors)
         : _controller(controller), _source(source), _resolveClip(resolveClip), _errors(errors) {}
 
     void Error(std::string_view where, std::string_view what) {
-        _errors.push_back(fmt::format("{}: {}: {}", _source, where, what));
+        _errors.Add(ContentSite{_source, {}, where}, std::string(what));
+    }
+
+    // An optional key of `object`; a value of the wrong kind is reported and `fallback` used.
+    template <typename T>
+    T Value(const nlohmann::json& object, const char* key, T fallback, std::string_view where) {
+        const auto found = object.find(key);
+        if (found == object.end()) {
+            return fallback;
+        }
+        if constexpr (std::is_same_v<T, bool>) {
+            if (!found->is_boolean()) {
+                Error(where.empty() ? std::string(key) : fmt::format("{}.{}", where, key), "must be true or false");
+                return fallback;
+            }
+        } else if constexpr (std::is_arithmetic_v<T>) {
+            if (!found->is_number()) {
+                Error(where.empty() ? std::string(key) : fmt::format("{}.{}", where, key), "must be a number");
+                return fallback;
+            }
+        } else {
+            if (!found->is_string()) {
+                Error(where.empty() ? std::string(key) : fmt::format("{}.{}", where, key), "must be text");
+                return fallback;
+            }
+        }
+        return found->get<T>();
     }
 
     void ReadParameters(const nlohmann::json& parameters);
@@ -80,7 +107,7 @@ private:
     AnimatorController& _controller;
     std::string_view _source;
     const AnimationClip::Resolver& _resolveClip;
-    std::vector<std::string>& _errors;
+    ContentErrors& _errors;
 };
 
 void ControllerReader::ReadParameters(const nlohmann::json& parameters) {
@@ -99,7 +126,7 @@ void ControllerReader::ReadParameter(const nlohmann::json& parameter, const std:
         return;
     }
     const std::string name = parameter["name"].get<std::string>();
-    const std::string typeName = parameter.value("type", std::string());
+    const std::string typeName = Value(parameter, "type", std::string(), where);
     const NamedType* type = nullptr;
     for (const NamedType& candidate : PARAMETER_TYPES) {
         type = candidate.name == typeName ? &candidate : type;
@@ -141,7 +168,7 @@ void ControllerReader::ReadLayer(const nlohmann::json& layer, size_t index) {
         return;
     }
     where += " \"" + layer["name"].get<std::string>() + "\"";
-    const int layerIndex = _controller.AddLayer(layer["name"].get<std::string>(), layer.value("weight", 1.0f));
+    const int layerIndex = _controller.AddLayer(layer["name"].get<std::string>(), Value(layer, "weight", 1.0f, where));
     const auto states = layer.find("states");
     if (states == layer.end() || !states->is_array() || states->empty()) {
         Error(where + ".states", "a layer needs an array of at least one state");
@@ -181,7 +208,7 @@ void ControllerReader::ReadStates(const nlohmann::json& states, int layer, const
                 Error(stateWhere + " \"" + name + "\".clip", fmt::format("no clip {}", clipName->dump()));
             }
         }
-        _controller.AddState(layer, name, std::move(clip), state.value("speed", 1.0f));
+        _controller.AddState(layer, name, std::move(clip), Value(state, "speed", 1.0f, stateWhere));
     }
     for (size_t i = 0; i < states.size(); ++i) {
         const nlohmann::json& state = states[i];
@@ -211,7 +238,7 @@ void ControllerReader::ReadTransition(const nlohmann::json& transition, int laye
         Error(where + ".to", "must name a state of the layer");
         return;
     }
-    const float duration = transition.value("duration", 0.1f);
+    const float duration = Value(transition, "duration", 0.1f, where);
     if (duration < 0.0f) {
         Error(where + ".duration", "must be >= 0 seconds");
         return;
@@ -226,7 +253,7 @@ void ControllerReader::ReadTransition(const nlohmann::json& transition, int laye
             added.WithExitTime(exitTime->get<float>());
         }
     }
-    added.canTransitionToSelf = transition.value("canTransitionToSelf", true);
+    added.canTransitionToSelf = Value(transition, "canTransitionToSelf", true, where);
     if (auto conditions = transition.find("conditions"); conditions != transition.end()) {
         ReadConditions(*conditions, added, where + ".conditions");
     }
@@ -254,7 +281,7 @@ void ControllerReader::ReadConditions(const nlohmann::json& conditions, Animator
             Error(conditionWhere + ".parameter", fmt::format("no parameter \"{}\"", parameter));
             continue;
         }
-        const std::string modeName = condition.value("mode", std::string("if"));
+        const std::string modeName = Value(condition, "mode", std::string("if"), conditionWhere);
         const NamedMode* mode = nullptr;
         for (const NamedMode& candidate : CONDITION_MODES) {
             mode = candidate.name == modeName ? &candidate : mode;
@@ -431,19 +458,19 @@ int AnimatorController::FindState(int layer, std::string_view name) const {
     return -1;
 }
 
-bool AnimatorController::Validate(std::string_view source, std::vector<std::string>& errors) const {
-    const size_t before = errors.size();
+bool AnimatorController::Validate(std::string_view source, ContentErrors& errors) const {
+    const size_t before = errors.Count();
     auto check = [&](const AnimatorTransition& transition, const std::string& where) {
         if (transition.conditions.empty() && !transition.hasExitTime) {
-            errors.push_back(fmt::format("{}: {}: a transition needs conditions or an exit time", source, where));
+            errors.Add(ContentSite{source, {}, where}, "a transition needs conditions or an exit time");
         }
         for (const AnimatorCondition& condition : transition.conditions) {
             const int index = FindParameter(condition.parameterHash);
             if (index < 0) {
-                errors.push_back(fmt::format("{}: {}: no parameter \"{}\"", source, where, condition.parameter));
+                errors.Add(ContentSite{source, {}, where}, fmt::format("no parameter \"{}\"", condition.parameter));
             } else if (!ModeFits(condition.mode, _parameters[static_cast<size_t>(index)].type)) {
-                errors.push_back(fmt::format("{}: {}: the condition does not apply to parameter \"{}\"", source, where,
-                                             condition.parameter));
+                errors.Add(ContentSite{source, {}, where},
+                           fmt::format("the condition does not apply to parameter \"{}\"", condition.parameter));
             }
         }
     };
@@ -457,21 +484,20 @@ bool AnimatorController::Validate(std::string_view source, std::vector<std::stri
             }
         }
     }
-    return errors.size() == before;
+    return errors.Count() == before;
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& description,
                                                                  std::string_view source,
                                                                  const AnimationClip::Resolver& resolveClip,
-                                                                 std::vector<std::string>& errors) {
-    auto controller = std::make_shared<AnimatorController>(description.is_object()
-                                                               ? description.value("name", std::string(source))
-                                                               : std::string(source));
+                                                                 ContentErrors& errors) {
+    auto controller = std::make_shared<AnimatorController>(std::string(source));
     ControllerReader reader(*controller, source, resolveClip, errors);
     if (!description.is_object()) {
         reader.Error("controller", "a controller description is a JSON object");
         return nullptr;
     }
+    controller->_name = reader.Value(description, "name", std::string(source), "");
     if (auto parameters = description.find("parameters"); parameters != description.end()) {
         reader.ReadParameters(*parameters);
     }

@@ -84,6 +84,8 @@ struct AnimatorLayer {
 // and current states.
 class AnimatorController {
 public:
+    static constexpr std::string_view AssetKind = "animatorController";
+
     explicit AnimatorController(std::string name = "");
 
     // A stable hash of a parameter, state or layer name (32-bit FNV-1a), the same in every run.
@@ -124,7 +126,7 @@ public:
     // Problems that code-built controllers can have and the animator would otherwise only meet
     // at run time: conditions on unknown parameters or of the wrong kind, transitions that can
     // never be taken. Each message names `source`, the layer, the state and the field.
-    bool Validate(std::string_view source, std::vector<std::string>& errors) const;
+    bool Validate(std::string_view source, ContentErrors& errors) const;
 
     // Reads a controller description:
     //   {"parameters": [{"name": "Walk", "type": "bool", "default": false},
@@ -139,7 +141,7 @@ public:
     // the layer, the state and the field; null when the controller is unusable.
     static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& description, std::string_view source,
                                                         const AnimationClip::Resolver& resolveClip,
-                                                        std::vector<std::string>& errors);
+                                                        ContentErrors& errors);
 
 private:
     std::string _name;
