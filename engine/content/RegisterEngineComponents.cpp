@@ -1,5 +1,7 @@
 #include "engine/content/RegisterEngineComponents.h"
 
+#include "engine/animation/AnimationAssets.h"
+#include "engine/animation/Animator.h"
 #include "engine/content/AssetRegistry.h"
 
 namespace engine {
@@ -7,10 +9,11 @@ namespace engine {
 void RegisterEngineComponents() {
     // Engine parts register their component types here as they arrive, for example
     // ComponentRegistry::Register<Rigidbody>().
+    ComponentRegistry::Register<Animator>();
 }
 
 void RegisterEngineAssetKinds(AssetRegistry& assets) {
-    (void)assets;
+    RegisterAnimationAssetKinds(assets);
 }
 
 }  // namespace engine
