@@ -1,6 +1,7 @@
 #include "game/core/GameLoop.h"
 
 #include "engine/core/Trace.h"
+#include "game/player/Player.h"
 #include "game/services/MyAnalyticsManager.h"
 #include "game/services/MyVibration.h"
 
@@ -55,6 +56,7 @@ void GameLoop::LoseGame() {
 }
 
 void GameLoop::SetHeroTrigger(const char* trigger) {
-    // The hero's animation state machine comes with the hero; until then there is nothing to set.
-    (void)trigger;
+    if (Player* hero = Player::Existing()) {
+        hero->SetAnimatorTrigger(trigger);
+    }
 }

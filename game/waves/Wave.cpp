@@ -24,12 +24,14 @@ void Wave::ActiveWave() {
     OnActiveWave.Raise();
 }
 
-engine::Routine Wave::NextWaveDelay(float delay) {
+engine::Routine Wave::ClearAndPass(float delay, bool moveOn) {
     TraceWave("OnWaveClear");
     OnWaveClear.Raise();
     co_await engine::WaitGameSeconds(delay);
     _state = WaveState::Passed;
     TraceWave("OnNextWave");
     OnNextWave.Raise();
-    WaveController::Instance()->TryNextWave();
+    if (moveOn) {
+        WaveController::Instance()->TryNextWave();
+    }
 }
