@@ -10,6 +10,7 @@
 #include "game/core/LoadSystem.h"
 #include "game/player/Player.h"
 #include "game/pools/PoolManager.h"
+#include "game/services/MyAdsManager.h"
 #include "game/services/VibrationHandler.h"
 #include "game/waves/StartWave.h"
 #include "game/waves/Wave.h"
@@ -27,6 +28,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<LoadSystem>();
     ComponentRegistry::Register<Player>();
     ComponentRegistry::Register<PoolManager>();
+    ComponentRegistry::Register<MyAdsManager>();
     ComponentRegistry::Register<VibrationHandler>();
     ComponentRegistry::Register<Wave>();
     ComponentRegistry::Register<StartWave>();
