@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/GameComponents.h"
+#include "game/GameContentRules.h"
 
 namespace quiver {
 
@@ -29,6 +30,7 @@ int RunValidateCommand(const std::vector<std::string>& args) {
     engine::Engine engine;
     engine::ContentValidator validator;
     validator.AddAssetKinds(&engine::RegisterEngineAssetKinds);
+    AddGameContentChecks(validator, root);
     const engine::ContentErrors errors = validator.Validate(engine, root);
     for (const engine::ContentError& error : errors.All()) {
         std::printf("%s\n", error.Format().c_str());
