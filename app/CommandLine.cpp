@@ -19,8 +19,10 @@ constexpr const char* HELP_TEXT =
     "Options:\n"
     "  --help                  show this help and exit\n"
     "  --version               print the version and exit\n"
-    "  --headless              run without a window or GPU (needs --frames or --input)\n"
+    "  --headless              run without a window or GPU (needs --frames, --until-end or --input)\n"
     "  --frames N              quit after N frames\n"
+    "  --until-end             quit when the level is won or lost (fails if it has not ended by\n"
+    "                          --frames N, or headless by 36000 frames)\n"
     "  --input FILE            play the scripted touches in FILE (see docs/input.md)\n"
     "  --store FILE            keep saved progress in FILE instead of the player's data folder\n"
     "  --trace FILE            write the game's facts to FILE as JSON lines (see docs/trace.md)\n"
@@ -88,6 +90,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
             options.headless = true;
         } else if (arg == "--frames") {
             whole(1, options.frames);
+        } else if (arg == "--until-end") {
+            options.untilEnd = true;
         } else if (arg == "--input") {
             text(options.inputFile);
         } else if (arg == "--store") {
@@ -122,8 +126,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         return result;
     }
 
-    if (options.headless && options.frames == 0 && options.inputFile.empty()) {
-        result.error = "--headless needs --frames N or --input FILE to know when to stop";
+    if (options.headless && options.frames == 0 && options.inputFile.empty() && !options.untilEnd) {
+        result.error = "--headless needs --frames N, --until-end or --input FILE to know when to stop";
     } else if (screenshotFrameGiven && options.screenshotFile.empty()) {
         result.error = "--screenshot-frame needs --screenshot FILE";
     } else if (options.frames > 0 && options.screenshotFrame > options.frames) {

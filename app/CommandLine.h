@@ -22,8 +22,12 @@ struct CommandLine {
 
     bool headless = false;
     // Frames to run before quitting; 0 runs until the window closes (a headless run needs a limit:
-    // --frames or --input, whose timeline ends).
+    // --frames, --until-end, or --input, whose timeline ends).
     int frames = 0;
+    // Stop once the level is won or lost; --frames (or, headless, UNTIL_END_FRAME_LIMIT) caps the
+    // wait, and reaching the cap without an end is a failure.
+    bool untilEnd = false;
+    static constexpr int UNTIL_END_FRAME_LIMIT = 60 * 60 * 10;
     std::string inputFile;  // Scripted input (touch timeline); see docs/input.md.
     std::optional<std::string> storeFile;  // Saved progress; the player's data folder when unset.
     std::string traceFile;  // JSON-lines trace of game facts; none when empty.

@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Trace.h"
 #include "game/GameComponents.h"
+#include "game/core/GameLoop.h"
 
 namespace quiver {
 namespace {
@@ -44,6 +45,12 @@ bool CheckStorePath(const std::string& path) {
         return false;
     }
     return true;
+}
+
+// True once a level has been played and its outcome decided.
+bool LevelHasEnded() {
+    const GameLoop* loop = GameLoop::Existing();
+    return loop != nullptr && loop->IsStartedGame() && !loop->IsActivePlay();
 }
 
 }  // namespace
@@ -98,6 +105,10 @@ int RunGame(const CommandLine& options) {
         return 1;
     }
 
+    int frameLimit = options.frames;
+    if (options.untilEnd && frameLimit == 0 && options.headless) {
+        frameLimit = CommandLine::UNTIL_END_FRAME_LIMIT;
+    }
     int frame = 0;
     bool started = false;
     while (true) {
@@ -112,7 +123,18 @@ int RunGame(const CommandLine& options) {
             }
             started = true;
         }
-        if (engine.QuitRequested() || (options.frames > 0 && frame >= options.frames)) {
+        if (options.untilEnd && LevelHasEnded()) {
+            break;
+        }
+        if (engine.QuitRequested()) {
+            break;
+        }
+        if (frameLimit > 0 && frame >= frameLimit) {
+            if (options.untilEnd) {
+                std::fprintf(stderr, "quiver: --until-end: the level had not ended after %d frames\n", frame);
+                engine::Trace::Event("App", "Quit").Field("frames", frame);
+                return 1;
+            }
             break;
         }
     }

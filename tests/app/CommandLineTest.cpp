@@ -36,6 +36,13 @@ TEST(CommandLineTest, ReadsEveryOption) {
     EXPECT_EQ(options.startScene, "levels/Level1.json");
 }
 
+TEST(CommandLineTest, UntilEndIsEnoughToStopAHeadlessRun) {
+    const CommandLineResult result = Parse({"--headless", "--until-end"});
+    ASSERT_TRUE(result.Ok()) << result.error;
+    EXPECT_TRUE(result.options.untilEnd);
+    EXPECT_EQ(result.options.frames, 0);
+}
+
 TEST(CommandLineTest, ActionsAndDefaults) {
     EXPECT_EQ(Parse({}).options.action, CommandLine::Action::Play);
     EXPECT_FALSE(Parse({}).options.storeFile.has_value());
@@ -66,7 +73,7 @@ TEST(CommandLineTest, RefusesBadArgumentsNamingTheOption) {
         {{"--seed", "1.5"}, "--seed"},
         {{"--store", ""}, "--store needs a value"},
         {{"--trace"}, "--trace needs a value"},
-        {{"--headless"}, "--headless needs --frames N or --input FILE"},
+        {{"--headless"}, "--headless needs --frames N, --until-end or --input FILE"},
         {{"--screenshot-frame", "5"}, "--screenshot-frame needs --screenshot FILE"},
         {{"--frames", "10", "--screenshot", "a.png", "--screenshot-frame", "11"}, "comes after the last frame"},
     };
