@@ -1,12 +1,14 @@
 #include "engine/content/RegisterEngineComponents.h"
 
 #include "engine/content/AssetRegistry.h"
+#include "engine/navigation/RegisterNavigationComponents.h"
 
 namespace engine {
 
 void RegisterEngineComponents() {
     // Engine parts register their component types here as they arrive, for example
     // ComponentRegistry::Register<Rigidbody>().
+    RegisterNavigationComponents();
 }
 
 void RegisterEngineAssetKinds(AssetRegistry& assets) {
