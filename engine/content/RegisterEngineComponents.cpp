@@ -3,6 +3,7 @@
 #include "engine/animation/AnimationAssets.h"
 #include "engine/animation/Animator.h"
 #include "engine/content/AssetRegistry.h"
+#include "engine/navigation/RegisterNavigationComponents.h"
 
 namespace engine {
 
@@ -10,6 +11,7 @@ void RegisterEngineComponents() {
     // Engine parts register their component types here as they arrive, for example
     // ComponentRegistry::Register<Rigidbody>().
     ComponentRegistry::Register<Animator>();
+    RegisterNavigationComponents();
 }
 
 void RegisterEngineAssetKinds(AssetRegistry& assets) {
