@@ -2,6 +2,7 @@
 
 #include "engine/content/RegisterEngineComponents.h"
 #include "engine/core/Log.h"
+#include "game/GameAssets.h"
 #include "game/GameComponents.h"
 #include "game/core/GameLoop.h"
 
@@ -38,6 +39,8 @@ GameSession::GameSession(const Options& options)
     }
     _engine.Rng().Seed(options.seed);
     _navigation.SetCacheFolder(_content.Root());
+    engine::RegisterEngineAssetKinds(_content.Assets());
+    RegisterGameAssetKinds(_content.Assets());
 }
 
 GameSession::~GameSession() {
