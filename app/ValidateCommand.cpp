@@ -8,12 +8,26 @@
 #include "engine/content/RegisterEngineComponents.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "game/GameAssets.h"
 #include "game/GameComponents.h"
 #include "game/GameContentRules.h"
 
 namespace quiver {
+
+engine::ContentErrors ValidateContent(const std::filesystem::path& root) {
+    engine::RegisterEngineComponents();
+    RegisterGameComponents();
+    engine::Engine engine;
+    engine::ContentValidator validator;
+    validator.AddAssetKinds(&engine::RegisterEngineAssetKinds);
+    validator.AddAssetKinds(&RegisterGameAssetKinds);
+    AddGameContentChecks(validator, root);
+    engine::ContentErrors errors = validator.Validate(engine, root);
+    engine::Layers::Reset();
+    return errors;
+}
 
 int RunValidateCommand(const std::vector<std::string>& args) {
     if (args.size() > 1) {
@@ -26,14 +40,7 @@ int RunValidateCommand(const std::vector<std::string>& args) {
         std::fprintf(stderr, "quiver validate: %s is not a folder\n", root.string().c_str());
         return 2;
     }
-    engine::RegisterEngineComponents();
-    RegisterGameComponents();
-    engine::Engine engine;
-    engine::ContentValidator validator;
-    validator.AddAssetKinds(&engine::RegisterEngineAssetKinds);
-    validator.AddAssetKinds(&RegisterGameAssetKinds);
-    AddGameContentChecks(validator, root);
-    const engine::ContentErrors errors = validator.Validate(engine, root);
+    const engine::ContentErrors errors = ValidateContent(root);
     for (const engine::ContentError& error : errors.All()) {
         std::printf("%s\n", error.Format().c_str());
     }

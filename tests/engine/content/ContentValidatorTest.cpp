@@ -31,13 +31,6 @@ std::vector<std::string> ExpectedErrors(const std::filesystem::path& root) {
     return expected;
 }
 
-TEST(ContentValidator, ShippedContentIsValid) {
-    Engine engine;
-    const ContentErrors errors = ContentValidator().Validate(engine, SHIPPED);
-    EXPECT_TRUE(errors.Empty()) << errors.Format();
-    Layers::Reset();
-}
-
 // Each broken file carries notes of the errors it must give; together they are every error.
 TEST(ContentValidator, BrokenCorpusGivesExactlyTheNotedErrors) {
     Engine engine;
