@@ -8,7 +8,7 @@
 #include "engine/content/JsonFile.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
-#include "tests/engine/content/ContentTestTypes.h"
+#include "tests/engine/content/ContentFixture.h"
 
 namespace engine::test {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/SceneObjects.h"
-#include "tests/engine/content/ContentTestTypes.h"
+#include "tests/engine/content/ContentFixture.h"
 
 namespace engine::test {
 namespace {
