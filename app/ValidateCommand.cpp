@@ -9,6 +9,7 @@
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/GameComponents.h"
 
 namespace quiver {
 
@@ -24,6 +25,7 @@ int RunValidateCommand(int argc, char** argv) {
         return 2;
     }
     engine::RegisterEngineComponents();
+    RegisterGameComponents();
     engine::Engine engine;
     engine::ContentValidator validator;
     validator.AddAssetKinds(&engine::RegisterEngineAssetKinds);
