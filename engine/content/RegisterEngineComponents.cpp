@@ -1,16 +1,21 @@
 #include "engine/content/RegisterEngineComponents.h"
 
+#include "engine/animation/AnimationAssets.h"
+#include "engine/animation/Animator.h"
 #include "engine/content/AssetRegistry.h"
+#include "engine/navigation/RegisterNavigationComponents.h"
 
 namespace engine {
 
 void RegisterEngineComponents() {
     // Engine parts register their component types here as they arrive, for example
     // ComponentRegistry::Register<Rigidbody>().
+    ComponentRegistry::Register<Animator>();
+    RegisterNavigationComponents();
 }
 
 void RegisterEngineAssetKinds(AssetRegistry& assets) {
-    (void)assets;
+    RegisterAnimationAssetKinds(assets);
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"
 #include "game/GameComponents.h"
+#include "game/GameContentRules.h"
 #include "game/waves/Wave.h"
 #include "tests/game/GameTestSupport.h"
 
@@ -21,13 +22,15 @@ namespace {
 const std::filesystem::path SHIPPED = engine::Content::DefaultRoot();
 const std::filesystem::path BROKEN = std::filesystem::path(QUIVER_TEST_DIR) / "content/broken";
 
-// The content checks as `quiver validate` runs them: every engine and game component known.
+// The content checks as `quiver validate` runs them: every engine and game component known, and
+// the game's own rules.
 engine::ContentErrors Validate(const std::filesystem::path& root) {
     engine::RegisterEngineComponents();
     RegisterGameComponents();
     game::test::TracedEngine run;
     engine::ContentValidator validator;
     validator.AddAssetKinds(&engine::RegisterEngineAssetKinds);
+    AddGameContentChecks(validator, root);
     engine::ContentErrors errors = validator.Validate(run.engine, root);
     engine::Layers::Reset();
     return errors;
