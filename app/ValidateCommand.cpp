@@ -16,19 +16,6 @@
 
 namespace quiver {
 
-engine::ContentErrors ValidateContent(const std::filesystem::path& root) {
-    engine::RegisterEngineComponents();
-    RegisterGameComponents();
-    engine::Engine engine;
-    engine::ContentValidator validator;
-    validator.AddAssetKinds(&engine::RegisterEngineAssetKinds);
-    validator.AddAssetKinds(&RegisterGameAssetKinds);
-    AddGameContentChecks(validator, root);
-    engine::ContentErrors errors = validator.Validate(engine, root);
-    engine::Layers::Reset();
-    return errors;
-}
-
 int RunValidateCommand(const std::vector<std::string>& args) {
     if (args.size() > 1) {
         std::fprintf(stderr, "quiver validate: expected at most one folder (see quiver --help)\n");
@@ -40,7 +27,7 @@ int RunValidateCommand(const std::vector<std::string>& args) {
         std::fprintf(stderr, "quiver validate: %s is not a folder\n", root.string().c_str());
         return 2;
     }
-    const engine::ContentErrors errors = ValidateContent(root);
+    const engine::ContentErrors errors = ValidateGameContent(root);
     for (const engine::ContentError& error : errors.All()) {
         std::printf("%s\n", error.Format().c_str());
     }
