@@ -88,6 +88,7 @@ TEST_F(NavMeshAgentTest, RemainingDistanceIsTheSumOfTheCornerDistancesFromTheAge
     EXPECT_LT(glm::distance(corners.front(), agent.NextPosition()), 1e-4f);
     EXPECT_FLOAT_EQ(agent.RemainingDistance(), CornerSum(corners));
     EXPECT_GT(agent.RemainingDistance(), 10.5f);
+    EXPECT_LT(Flat(agent.SteeringTarget(), corners[1]), 0.3f);
 
     const float before = agent.RemainingDistance();
     const glm::vec3 from = agent.GetTransform().Position();

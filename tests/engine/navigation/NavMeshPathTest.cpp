@@ -112,5 +112,38 @@ TEST_F(NavMeshPathTest, ObstacleReroutesWhileEnabledAndRestoresWhenDisabled) {
     EXPECT_NEAR(path.Length(), throughTheGap, 0.01f);
 }
 
+TEST_F(NavMeshPathTest, ObstaclesCarveTheirShapeAsTheObjectIsTurned) {
+    AddSurface();
+    AddFloor("Floor", {0, 0, 0}, 20, 20);
+    GameObject& object = ActiveScene().CreateGameObject("Beam");
+    object.GetTransform().SetPosition({0, 1, 0});
+    NavMeshObstacle& obstacle = object.AddComponent<NavMeshObstacle>();
+    obstacle.SetSize({6, 2, 0.6f});
+    struct Case {
+        const char* name;
+        NavMeshObstacleShape shape;
+        float yaw;
+        glm::vec3 blocked;
+        glm::vec3 open;
+    };
+    // Turning by +45 degrees takes the object's +x axis towards -z.
+    const Case cases[] = {
+        {"box along x", NavMeshObstacleShape::Box, 0.0f, {2.5f, 0, 0}, {0, 0, 2.5f}},
+        {"box turned +45", NavMeshObstacleShape::Box, 45.0f, {2, 0, -2}, {2, 0, 2}},
+        {"box turned -45", NavMeshObstacleShape::Box, -45.0f, {2, 0, 2}, {2, 0, -2}},
+        {"capsule", NavMeshObstacleShape::Capsule, 0.0f, {0.8f, 0, 0.8f}, {2.5f, 0, 0}},
+    };
+    glm::vec3 hit;
+    obstacle.SetRadius(1.5f);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        obstacle.SetShape(test.shape);
+        object.GetTransform().SetEulerAngles({0, test.yaw, 0});
+        Step();
+        EXPECT_FALSE(navigation.SamplePosition(test.blocked, 0.3f, hit));
+        EXPECT_TRUE(navigation.SamplePosition(test.open, 0.3f, hit));
+    }
+}
+
 }  // namespace
 }  // namespace engine::test
