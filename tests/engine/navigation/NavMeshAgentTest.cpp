@@ -75,6 +75,31 @@ TEST_F(NavMeshAgentTest, ArrivesWithinItsStoppingDistanceAndStays) {
     }
 }
 
+TEST_F(NavMeshAgentTest, StoppedAgentStandsOnItsPathUntilReleased) {
+    AddSurface();
+    AddFloor("Floor", {0, 0, 0}, 20, 20);
+    NavMeshAgent& agent = AddAgent("Agent", {-6, 0, 0});
+    ASSERT_TRUE(agent.SetDestination({6, 0, 0}));
+    Step(30);
+    agent.SetIsStopped(true);
+    Step(60);
+    EXPECT_LT(HorizontalSpeed(agent), 0.01f);
+    const glm::vec3 held = agent.GetTransform().Position();
+    Step(30);
+    EXPECT_EQ(agent.GetTransform().Position(), held);
+    EXPECT_TRUE(agent.HasPath());
+    EXPECT_GT(agent.RemainingDistance(), 5.0f);
+
+    agent.SetIsStopped(false);
+    Step(30);
+    EXPECT_GT(agent.GetTransform().Position().x, held.x + 1.0f);
+
+    agent.ResetPath();
+    EXPECT_FALSE(agent.HasPath());
+    EXPECT_EQ(agent.PathStatus(), NavMeshPathStatus::PathInvalid);
+    EXPECT_FLOAT_EQ(agent.RemainingDistance(), 0.0f);
+}
+
 TEST_F(NavMeshAgentTest, RemainingDistanceIsTheSumOfTheCornerDistancesFromTheAgent) {
     AddSurface();
     AddFloor("Floor", {0, 0, 0}, 20, 20);

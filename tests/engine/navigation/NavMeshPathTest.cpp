@@ -82,6 +82,28 @@ TEST_F(NavMeshPathTest, JumpLinkJoinsTheFloorsAndShowsInThePath) {
     EXPECT_LT(glm::distance(*(start + 1), {1.7f, 0, 0}), 1.0f);
 }
 
+TEST_F(NavMeshPathTest, LinksSwitchedAfterTheBuildJoinAndPartTheFloors) {
+    AddSurface();
+    AddFloor("West", {-6, 0, 0}, 9, 10);
+    AddFloor("East", {6, 0, 0}, 9, 10);
+    NavMeshPath path;
+    ASSERT_TRUE(navigation.CalculatePath({-8, 0, 0}, {8, 0, 0}, path));
+    ASSERT_EQ(path.Status(), NavMeshPathStatus::PathPartial);
+
+    OffMeshLink& link = AddLink("Jump", {-1.7f, 0, 3}, {1.7f, 0, 3}, NavArea::JUMP);
+    ASSERT_TRUE(navigation.CalculatePath({-8, 0, 0}, {8, 0, 0}, path));
+    EXPECT_EQ(path.Status(), NavMeshPathStatus::PathComplete);
+
+    link.SetActivated(false);
+    ASSERT_TRUE(navigation.CalculatePath({-8, 0, 0}, {8, 0, 0}, path));
+    EXPECT_EQ(path.Status(), NavMeshPathStatus::PathPartial);
+
+    link.SetActivated(true);
+    link.GetGameObject().SetActive(false);
+    ASSERT_TRUE(navigation.CalculatePath({-8, 0, 0}, {8, 0, 0}, path));
+    EXPECT_EQ(path.Status(), NavMeshPathStatus::PathPartial);
+}
+
 TEST_F(NavMeshPathTest, ObstacleReroutesWhileEnabledAndRestoresWhenDisabled) {
     AddSurface();
     AddFloor("Floor", {0, 0, 0}, 20, 20);
