@@ -144,6 +144,7 @@ private:
     NavMeshWorld* World() const;
     bool EnsurePlaced();
     dtCrowdAgentParams MakeParameters() const;
+    float BrakingSpeed(const NavMeshWorld& world) const;
     void ApplyParameters(NavMeshWorld& world);
     void ApplyRequest(NavMeshWorld& world);
     void FollowTransform(NavMeshWorld& world);
@@ -180,6 +181,7 @@ private:
     glm::vec3 _writtenPosition{0.0f};
     glm::vec3 _position{0.0f};  // On the mesh, without the base offset.
     glm::vec3 _linkVelocity{0.0f};
+    float _appliedMaxSpeed = 0.0f;
     NavMeshPathStatus _status = NavMeshPathStatus::PathInvalid;
 
     LinkState _link = LinkState::None;
