@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/ShapeTriangles.h"
 
 namespace engine {
 
@@ -17,6 +18,10 @@ void BoxCollider::SetCenter(const glm::vec3& center) {
 void BoxCollider::SetSize(const glm::vec3& size) {
     _size = size;
     ShapeChanged();
+}
+
+void BoxCollider::AppendShapeTriangles(const glm::vec3& scale, MeshData& mesh) const {
+    detail::AppendBoxTriangles(glm::abs(_size * scale) * 0.5f, mesh);
 }
 
 std::unique_ptr<detail::ColliderShape> BoxCollider::BuildShape(const glm::vec3& scale, bool) const {

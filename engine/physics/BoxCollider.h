@@ -21,6 +21,7 @@ public:
     void SetSize(const glm::vec3& size);
 
     std::unique_ptr<detail::ColliderShape> BuildShape(const glm::vec3& scale, bool forDynamicBody) const override;
+    void AppendShapeTriangles(const glm::vec3& scale, MeshData& mesh) const override;
     glm::vec3 ShapeCenter() const override { return _center; }
 
 private:

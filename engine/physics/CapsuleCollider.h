@@ -29,9 +29,18 @@ public:
     void SetDirection(int direction);
 
     std::unique_ptr<detail::ColliderShape> BuildShape(const glm::vec3& scale, bool forDynamicBody) const override;
+    void AppendShapeTriangles(const glm::vec3& scale, MeshData& mesh) const override;
     glm::vec3 ShapeCenter() const override { return _center; }
 
 private:
+    struct Dimensions {
+        int axis = 1;
+        float radius = 0.0f;
+        float cylinder = 0.0f;  // The straight part between the caps.
+    };
+    // Sizes as the shape is built: the radius by the larger of the two scales across the axis.
+    Dimensions Scaled(const glm::vec3& scale) const;
+
     glm::vec3 _center{0.0f};
     float _radius = 0.5f;
     float _height = 2.0f;

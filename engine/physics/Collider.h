@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/MeshData.h"
 
 class btCollisionShape;
 
@@ -49,6 +50,14 @@ public:
     virtual std::unique_ptr<detail::ColliderShape> BuildShape(const glm::vec3& scale, bool forDynamicBody) const = 0;
     // Where the shape's own origin sits in the object's space (unscaled).
     virtual glm::vec3 ShapeCenter() const { return glm::vec3(0.0f); }
+
+    // Appends the collider's surface as world-space triangles (positions and indices only), as
+    // physics sees it now: the shape sized by the transform's lossy scale and placed at its
+    // centre. Round shapes come out as low-poly hulls. Triangles follow MeshData's winding
+    // (cross(b - a, c - a) points into the shape). For navigation mesh building and debug views.
+    void GetWorldTriangles(MeshData& mesh) const;
+    // The same surface in the shape's own frame, sized for `scale`.
+    virtual void AppendShapeTriangles(const glm::vec3& scale, MeshData& mesh) const = 0;
     PhysicsBody* Body() const { return _body; }
 
 protected:

@@ -8,7 +8,24 @@
 #include "engine/physics/PhysicsBody.h"
 
 namespace engine {
+
+const FieldType& FieldTypeTraits<std::shared_ptr<const MeshData>, void>::Get() {
+    static const CustomFieldOps ops{"meshData", nullptr};
+    static const FieldType type = [] {
+        FieldType made;
+        made.kind = FieldKind::Custom;
+        made.name = "meshData";
+        made.size = sizeof(std::shared_ptr<const MeshData>);
+        made.assign = &detail::Assign<std::shared_ptr<const MeshData>>;
+        made.custom = &ops;
+        return made;
+    }();
+    return type;
+}
+
 namespace {
+
+MeshCollider::MeshSource g_meshSource = nullptr;
 
 bool IndicesInRange(const MeshData& mesh) {
     for (uint32_t index : mesh.indices) {
@@ -55,6 +72,31 @@ std::unique_ptr<detail::ColliderShape> BuildTriangles(const std::shared_ptr<cons
 
 }  // namespace
 
+void MeshCollider::SetMeshSource(MeshSource source) {
+    g_meshSource = source;
+}
+
+std::shared_ptr<const MeshData> MeshCollider::ResolveMesh() const {
+    if (_mesh != nullptr || g_meshSource == nullptr) {
+        return _mesh;
+    }
+    return g_meshSource(GetGameObject());
+}
+
+void MeshCollider::AppendShapeTriangles(const glm::vec3& scale, MeshData& mesh) const {
+    const std::shared_ptr<const MeshData> source = ResolveMesh();
+    if (source == nullptr || !IndicesInRange(*source)) {
+        return;
+    }
+    const auto base = static_cast<uint32_t>(mesh.positions.size());
+    for (const glm::vec3& position : source->positions) {
+        mesh.positions.push_back(position * scale);
+    }
+    for (uint32_t index : source->indices) {
+        mesh.indices.push_back(base + index);
+    }
+}
+
 void MeshCollider::SetConvex(bool convex) {
     _convex = convex;
     ShapeChanged();
@@ -67,7 +109,8 @@ void MeshCollider::SetMesh(std::shared_ptr<const MeshData> mesh) {
 
 std::unique_ptr<detail::ColliderShape> MeshCollider::BuildShape(const glm::vec3& scale, bool forDynamicBody) const {
     const std::string& name = GetGameObject().Name();
-    if (_mesh == nullptr || _mesh->positions.empty()) {
+    const std::shared_ptr<const MeshData> mesh = ResolveMesh();
+    if (mesh == nullptr || mesh->positions.empty()) {
         Log::Error("MeshCollider on '{}': no mesh; the collider stays out of the world", name);
         return nullptr;
     }
@@ -78,13 +121,13 @@ std::unique_ptr<detail::ColliderShape> MeshCollider::BuildShape(const glm::vec3&
                          "convex hull; set 'convex'",
                          name);
         }
-        return BuildHull(*_mesh, scale);
+        return BuildHull(*mesh, scale);
     }
-    if (_mesh->indices.empty() || !IndicesInRange(*_mesh)) {
+    if (mesh->indices.empty() || !IndicesInRange(*mesh)) {
         Log::Error("MeshCollider on '{}': the mesh's triangle indices are missing or out of range", name);
         return nullptr;
     }
-    return BuildTriangles(_mesh, scale);
+    return BuildTriangles(mesh, scale);
 }
 
 }  // namespace engine

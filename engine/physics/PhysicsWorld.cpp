@@ -245,6 +245,23 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
     }
 }
 
+void PhysicsWorld::GetStaticGeometry(LayerMask mask, MeshData& mesh) {
+    Flush();
+    std::vector<const Collider*> statics;
+    for (const auto& body : _impl->bodies) {
+        const Collider* collider = body->solo;
+        if (collider != nullptr && !body->trigger && collider->AttachedRigidbody() == nullptr &&
+            mask.Contains(collider->GetGameObject().Layer())) {
+            statics.push_back(collider);
+        }
+    }
+    std::sort(statics.begin(), statics.end(),
+              [](const Collider* a, const Collider* b) { return a->Sequence() < b->Sequence(); });
+    for (const Collider* collider : statics) {
+        collider->GetWorldTriangles(mesh);
+    }
+}
+
 size_t PhysicsWorld::ObjectCount() const {
     return static_cast<size_t>(_impl->world.getNumCollisionObjects());
 }

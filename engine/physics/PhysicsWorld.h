@@ -7,6 +7,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/EngineSystem.h"
+#include "engine/core/MeshData.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {
@@ -62,6 +63,11 @@ public:
 
     // Brings transforms moved since the last step into the world; queries do it themselves.
     void SyncTransforms();
+
+    // Appends the world-space triangles of every static collider (no body, not a trigger) whose
+    // object's layer is in `mask`, in creation order: the walkable geometry a navigation mesh
+    // is built from.
+    void GetStaticGeometry(LayerMask mask, MeshData& mesh);
 
     // Objects in the Bullet world (bodies, static colliders, triggers).
     size_t ObjectCount() const;

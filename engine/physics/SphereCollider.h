@@ -22,6 +22,7 @@ public:
     void SetRadius(float radius);
 
     std::unique_ptr<detail::ColliderShape> BuildShape(const glm::vec3& scale, bool forDynamicBody) const override;
+    void AppendShapeTriangles(const glm::vec3& scale, MeshData& mesh) const override;
     glm::vec3 ShapeCenter() const override { return _center; }
 
 private:
