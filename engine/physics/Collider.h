@@ -48,6 +48,8 @@ public:
     // Engine side: the Bullet shape for a lossy scale, or null when the collider's data cannot make
     // one (reported through Log). `forDynamicBody` asks for a shape Bullet can move freely.
     virtual std::unique_ptr<detail::ColliderShape> BuildShape(const glm::vec3& scale, bool forDynamicBody) const = 0;
+    // True when BuildShape's result depends on forDynamicBody.
+    virtual bool ShapeDependsOnMotion() const { return false; }
     // Where the shape's own origin sits in the object's space (unscaled).
     virtual glm::vec3 ShapeCenter() const { return glm::vec3(0.0f); }
 

@@ -42,6 +42,7 @@ public:
 
     std::unique_ptr<detail::ColliderShape> BuildShape(const glm::vec3& scale, bool forDynamicBody) const override;
     void AppendShapeTriangles(const glm::vec3& scale, MeshData& mesh) const override;
+    bool ShapeDependsOnMotion() const override { return !_convex; }
 
 private:
     // The collider's own mesh, or the mesh source's.

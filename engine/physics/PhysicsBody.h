@@ -51,6 +51,8 @@ struct PhysicsBody {
     bool inWorld = false;
     // The compound, mass or flags must be rebuilt before the next step or query.
     bool dirty = true;
+    // The colliders' shapes must be built again too (a mesh collider's depends on the mode).
+    bool reshape = false;
     bool trigger = false;
 
     bool IsDynamic() const;

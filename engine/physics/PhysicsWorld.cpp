@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -325,14 +326,12 @@ void PhysicsWorld::RigidbodyChanged(Rigidbody& rigidbody) {
         return;
     }
     PhysicsBody& body = *rigidbody._body;
-    const bool shapesDependOnMode = std::any_of(body.colliders.begin(), body.colliders.end(), [&body](Collider* c) {
-        return body.compound->getChildShape(c->_childIndex)->isConcave() || !c->_shape;
-    });
+    const bool wasKinematic = body.body->isKinematicObject();
     ApplyBodyProperties(body);
-    if (shapesDependOnMode) {
-        for (Collider* collider : body.colliders) {
-            collider->_shape.reset();
-        }
+    if (wasKinematic != rigidbody._isKinematic &&
+        std::any_of(body.colliders.begin(), body.colliders.end(),
+                    [](const Collider* collider) { return collider->ShapeDependsOnMotion(); })) {
+        body.reshape = true;
         MarkDirty(body);
     }
 }
@@ -391,14 +390,26 @@ void PhysicsWorld::DetachCollider(Collider& collider) {
         collider._shape.reset();
         return;
     }
-    // Bullet moves the last child into the removed one's place; the list follows it, so that
+    if (collider._shape && body->body->getCollisionShape() == collider._shape->shape.get()) {
+        // The body was this shape alone: it leaves the world until it is rebuilt, since Bullet
+        // must not see a shape change under a body it is tracking.
+        RemoveFromBullet(*body);
+        body->body->setCollisionShape(&_impl->emptyShape);
+    }
+    // The list starts with the compound's children in order, then colliders not built in yet.
+    // Bullet moves the last child into the removed one's place and the list follows, so that
     // queries right after this see the body without the collider.
     const int index = collider._childIndex;
-    body->compound->removeChildShapeByIndex(index);
-    Collider* moved = body->colliders.back();
-    body->colliders[static_cast<size_t>(index)] = moved;
-    moved->_childIndex = index;
-    body->colliders.pop_back();
+    std::vector<Collider*>& colliders = body->colliders;
+    if (index >= 0) {
+        const int last = body->compound->getNumChildShapes() - 1;
+        body->compound->removeChildShapeByIndex(index);
+        colliders[static_cast<size_t>(index)] = colliders[static_cast<size_t>(last)];
+        colliders[static_cast<size_t>(index)]->_childIndex = index;
+        colliders.erase(colliders.begin() + last);
+    } else {
+        std::erase(colliders, &collider);
+    }
     collider._childIndex = -1;
     collider._shape.reset();
     if (body->inWorld) {
@@ -527,8 +538,9 @@ void PhysicsWorld::RebuildBody(PhysicsBody& body) {
     glm::vec3 weightedCenter(0.0f);
     float totalVolume = 0.0f;
     size_t kept = 0;
+    const bool reshape = std::exchange(body.reshape, false);
     for (Collider* collider : body.colliders) {
-        if (!collider->_shape) {
+        if (!collider->_shape || reshape) {
             collider->_shape = collider->BuildShape(collider->GetTransform().LossyScale(), dynamic);
         }
         if (!collider->_shape) {
@@ -557,8 +569,7 @@ void PhysicsWorld::RebuildBody(PhysicsBody& body) {
         compound.addChildShape(ToBt(local, localRotation), collider._shape->shape.get());
         collider._childIndex = static_cast<int>(i);
     }
-    body.body->setCollisionShape(body.colliders.empty() ? static_cast<btCollisionShape*>(&_impl->emptyShape)
-                                                        : static_cast<btCollisionShape*>(&compound));
+    body.body->setCollisionShape(ChooseBodyShape(body));
     ApplyBodyProperties(body);
     const btTransform frame = BodyWorldFrame(body);
     body.body->setWorldTransform(frame);
@@ -567,6 +578,21 @@ void PhysicsWorld::RebuildBody(PhysicsBody& body) {
     body.transformVersion = body.transform->Version();
     AddToBullet(body);
     _impl->jointsPending = true;
+}
+
+btCollisionShape* PhysicsWorld::ChooseBodyShape(PhysicsBody& body) {
+    if (body.colliders.empty()) {
+        return &_impl->emptyShape;
+    }
+    // Bullet sweeps only convex shapes for continuous detection, and one shape costs less than
+    // a compound of one: a lone convex collider on the body's own object (so at its centre of
+    // mass, unturned) stands for itself.
+    const Collider& only = *body.colliders.front();
+    if (body.colliders.size() == 1 && &only.GetGameObject() == &body.transform->GetGameObject() &&
+        only._shape->shape->isConvex()) {
+        return only._shape->shape.get();
+    }
+    return body.compound.get();
 }
 
 void PhysicsWorld::ApplyBodyProperties(PhysicsBody& body) {
@@ -594,7 +620,7 @@ void PhysicsWorld::ApplyBodyProperties(PhysicsBody& body) {
         bullet.setCollisionFlags(flags);
         btVector3 inertia(mass / 6.0f, mass / 6.0f, mass / 6.0f);
         if (body.compound->getNumChildShapes() > 0) {
-            body.compound->calculateLocalInertia(mass, inertia);
+            bullet.getCollisionShape()->calculateLocalInertia(mass, inertia);
         }
         bullet.setMassProps(mass, inertia);
         bullet.updateInertiaTensor();
@@ -688,7 +714,11 @@ void PhysicsWorld::SyncBody(PhysicsBody& body, float deltaTime) {
         }
         const btTransform frame = BodyWorldFrame(body);
         bullet.setWorldTransform(frame);
-        bullet.setInterpolationWorldTransform(frame);
+        // Bullet turns a kinematic body's move from its interpolation frame into the velocity
+        // the solver pushes with; a dynamic body's move is a teleport.
+        if (!bullet.isKinematicObject()) {
+            bullet.setInterpolationWorldTransform(frame);
+        }
         if (body.IsDynamic()) {
             bullet.activate(true);
         }

@@ -10,6 +10,8 @@
 #include "engine/core/MeshData.h"
 #include "engine/physics/RaycastHit.h"
 
+class btCollisionShape;
+
 namespace engine {
 
 class Collider;
@@ -93,6 +95,7 @@ private:
     void PlacePendingColliders();
     void CreateSoloBody(Collider& collider);
     void RebuildBody(PhysicsBody& body);
+    btCollisionShape* ChooseBodyShape(PhysicsBody& body);
     void ApplyBodyProperties(PhysicsBody& body);
     void AddToBullet(PhysicsBody& body);
     void RemoveFromBullet(PhysicsBody& body);
