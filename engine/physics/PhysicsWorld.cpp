@@ -168,10 +168,13 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsBody*> dirtyBodies;
     std::vector<Collider*> pendingColliders;
     std::vector<Collider*> repend;
+    // Colliders in the world whose data made no shape: they wait for a change to try again.
+    std::vector<Collider*> unbuilt;
     std::vector<Joint*> joints;
     std::vector<std::pair<int, PhysicsBody*>> writeOrder;
     std::vector<Collider*> subtreeColliders;
     bool jointsPending = false;
+    uint64_t syncedChangeCount = 0;
 };
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine), _impl(std::make_unique<Impl>()) {
@@ -206,6 +209,11 @@ void PhysicsWorld::DetachAll() {
         collider->_pending = false;
     }
     impl.pendingColliders.clear();
+    for (Collider* collider : impl.unbuilt) {
+        collider->_world = nullptr;
+        collider->_attachedRigidbody = nullptr;
+    }
+    impl.unbuilt.clear();
     while (!impl.bodies.empty()) {
         PhysicsBody& body = *impl.bodies.back();
         Collider* solo = body.solo;
@@ -382,6 +390,7 @@ void PhysicsWorld::DetachCollider(Collider& collider) {
     collider._body = nullptr;
     collider._attachedRigidbody = nullptr;
     if (body == nullptr) {
+        std::erase(_impl->unbuilt, &collider);
         collider._shape.reset();
         return;
     }
@@ -490,6 +499,7 @@ void PhysicsWorld::CreateSoloBody(Collider& collider) {
     const glm::vec3 scale = collider.GetTransform().LossyScale();
     collider._shape = collider.BuildShape(scale, false);
     if (!collider._shape) {
+        impl.unbuilt.push_back(&collider);
         return;
     }
     auto record = std::make_unique<PhysicsBody>();
@@ -545,6 +555,8 @@ void PhysicsWorld::RebuildBody(PhysicsBody& body) {
         }
         if (!collider->_shape) {
             collider->_body = nullptr;
+            collider->_attachedRigidbody = nullptr;
+            _impl->unbuilt.push_back(collider);
             continue;
         }
         body.colliders[kept++] = collider;
@@ -675,7 +687,12 @@ void PhysicsWorld::RemoveFromBullet(PhysicsBody& body) {
 
 void PhysicsWorld::SyncTransforms() {
     Flush();
-    Sync(0.0f);
+    // Queries run often (aim rays every frame): skip the scan when no transform has moved since
+    // the world last matched them.
+    if (Transform::ChangeCount() != _impl->syncedChangeCount) {
+        Sync(0.0f);
+        _impl->syncedChangeCount = Transform::ChangeCount();
+    }
 }
 
 void PhysicsWorld::Sync(float deltaTime) {
@@ -777,13 +794,18 @@ void PhysicsWorld::WriteBack() {
             impl.writeOrder.emplace_back(DepthOf(*body->transform), body.get());
         }
     }
-    // Parents first, so that writing a parent does not move a child already written.
-    std::stable_sort(impl.writeOrder.begin(), impl.writeOrder.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Parents first, so that writing a parent does not move a child already written. (A plain
+    // sort on depth then list order: a stable sort would take a buffer from the heap.)
+    std::sort(impl.writeOrder.begin(), impl.writeOrder.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->index < b.second->index;
+    });
     for (const auto& [depth, body] : impl.writeOrder) {
         const btTransform& frame = body->body->getWorldTransform();
         const glm::quat rotation = ToGlm(frame.getRotation());
         body->transform->SetPositionAndRotation(ToGlm(frame.getOrigin()) - rotation * body->centerOfMass, rotation);
+        // Reading the placement back settles it, so that a later move of an ancestor changes
+        // the version we keep (a transform already waiting to be recomputed would not).
+        (void)body->transform->LocalToWorldMatrix();
     }
     for (const auto& [depth, body] : impl.writeOrder) {
         body->transformVersion = body->transform->Version();
@@ -799,6 +821,8 @@ void PhysicsWorld::FixedStep(float deltaTime) {
     Sync(deltaTime);
     impl.world.stepSimulation(deltaTime, 0, deltaTime);
     WriteBack();
+    // Our own writes leave the world and the transforms in step.
+    impl.syncedChangeCount = Transform::ChangeCount();
     impl.contacts.Gather(impl.dispatcher);
     impl.contacts.Deliver();
 }

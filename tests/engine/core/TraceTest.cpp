@@ -36,6 +36,14 @@ long allocationCount = 0;
     }
     throw std::bad_alloc();
 }
+// The standard library takes temporary buffers (stable_sort) through the nothrow form; it must
+// come from malloc too, since the delete below frees everything.
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (countingAllocations) {
+        ++allocationCount;
+    }
+    return std::malloc(size == 0 ? 1 : size);
+}
 [[gnu::noinline]] void operator delete(void* memory) noexcept {
     std::free(memory);
 }
