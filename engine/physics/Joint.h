@@ -80,7 +80,7 @@ protected:
     void Rebuild();
 
 private:
-    friend class PhysicsWorld;
+    friend class JointSet;
 
     Ref<Rigidbody> _connectedBody;
     glm::vec3 _anchor{0.0f};

@@ -61,6 +61,12 @@ struct PhysicsBody {
     Collider* ColliderAt(int childIndex) const;
 };
 
+// Where a collider's shape sits in the world: its centre carried by the full transform (scale
+// included), turned like the object.
+btTransform ColliderWorldFrame(const Collider& collider);
+// A body's frame: its object's placement moved to the centre of mass.
+btTransform BodyWorldFrame(const PhysicsBody& body);
+
 inline PhysicsBody* BodyOf(const btCollisionObject* object) {
     return object ? static_cast<PhysicsBody*>(object->getUserPointer()) : nullptr;
 }

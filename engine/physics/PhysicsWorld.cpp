@@ -14,10 +14,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BulletDebugDrawer.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactTracker.h"
-#include "engine/physics/Joint.h"
+#include "engine/physics/JointSet.h"
+#include "engine/physics/PairFilter.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsQueries.h"
 #include "engine/physics/Rigidbody.h"
@@ -44,70 +46,6 @@ float ToBulletDamping(float drag) {
     return static_cast<float>(std::clamp(damping, 0.0, 1.0));
 }
 
-Rigidbody* OwnerOf(const PhysicsBody& body) {
-    if (body.rigidbody != nullptr) {
-        return body.rigidbody;
-    }
-    return body.solo ? body.solo->AttachedRigidbody() : nullptr;
-}
-
-// Which pairs Bullet looks at: layers that collide, never two parts of one body, at least one
-// side that moves, and only pairs that can report something (a dynamic body or a trigger).
-class PairFilter final : public btOverlapFilterCallback {
-public:
-    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
-        if ((proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) == 0 ||
-            (proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask) == 0) {
-            return false;
-        }
-        const PhysicsBody* a = BodyOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
-        const PhysicsBody* b = BodyOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
-        if (a == nullptr || b == nullptr) {
-            return true;
-        }
-        const Rigidbody* ownerA = OwnerOf(*a);
-        const Rigidbody* ownerB = OwnerOf(*b);
-        if ((ownerA == nullptr && ownerB == nullptr) || ownerA == ownerB) {
-            return false;
-        }
-        return a->IsDynamic() || b->IsDynamic() || a->trigger || b->trigger;
-    }
-};
-
-class DebugDrawer final : public btIDebugDraw {
-public:
-    void drawLine(const btVector3& from, const btVector3& to, const btVector3& color) override {
-        DebugDraw::AddLine(ToGlm(from), ToGlm(to), Color{color.x(), color.y(), color.z(), 1.0f});
-    }
-    void drawContactPoint(const btVector3& point, const btVector3& normal, btScalar, int,
-                          const btVector3& color) override {
-        drawLine(point, point + normal * btScalar(0.2), color);
-    }
-    void reportErrorWarning(const char* text) override { Log::Warning("Physics: {}", text); }
-    void draw3dText(const btVector3&, const char*) override {}
-    void setDebugMode(int mode) override { _mode = mode; }
-    int getDebugMode() const override { return _mode; }
-
-private:
-    int _mode = DBG_DrawWireframe | DBG_DrawContactPoints | DBG_DrawConstraints;
-};
-
-// Where a collider's shape sits in the world: its centre carried by the full transform (scale
-// included), turned like the object.
-btTransform ColliderWorldFrame(const Collider& collider) {
-    const Transform& transform = collider.GetTransform();
-    return ToBt(transform.TransformPoint(collider.ShapeCenter()), transform.Rotation());
-}
-
-// A body's frame: its object's placement moved to the centre of mass.
-btTransform BodyWorldFrame(const PhysicsBody& body) {
-    if (body.solo != nullptr) {
-        return ColliderWorldFrame(*body.solo);
-    }
-    const glm::quat rotation = body.transform->Rotation();
-    return ToBt(body.transform->Position() + rotation * body.centerOfMass, rotation);
-}
-
 // A static collider that went under a body, a trigger that changed bodies, or a rescaled one.
 bool SoloNeedsRebuild(const PhysicsBody& body, const Rigidbody* attached) {
     const Collider& collider = *body.solo;
@@ -127,30 +65,6 @@ int DepthOf(const Transform& transform) {
 
 }  // namespace
 
-bool PhysicsBody::IsDynamic() const {
-    return rigidbody != nullptr && !rigidbody->IsKinematic();
-}
-
-bool PhysicsBody::IsKinematic() const {
-    return body != nullptr && body->isKinematicObject();
-}
-
-Collider* PhysicsBody::ColliderAt(int childIndex) const {
-    if (solo != nullptr) {
-        return solo;
-    }
-    if (childIndex >= 0 && static_cast<size_t>(childIndex) < colliders.size()) {
-        return colliders[static_cast<size_t>(childIndex)];
-    }
-    // A triangle mesh inside a compound reports its triangle instead of its child index.
-    for (size_t i = 0; i < colliders.size(); ++i) {
-        if (compound->getChildShape(static_cast<int>(i))->isConcave()) {
-            return colliders[i];
-        }
-    }
-    return colliders.empty() ? nullptr : colliders.front();
-}
-
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -158,7 +72,7 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
-    DebugDrawer drawer;
+    BulletDebugDrawer drawer;
     btEmptyShape emptyShape;
     PhysicsQueries queries{world};
     ContactTracker contacts;
@@ -170,10 +84,9 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> repend;
     // Colliders in the world whose data made no shape: they wait for a change to try again.
     std::vector<Collider*> unbuilt;
-    std::vector<Joint*> joints;
+    JointSet joints{world};
     std::vector<std::pair<int, PhysicsBody*>> writeOrder;
     std::vector<Collider*> subtreeColliders;
-    bool jointsPending = false;
     uint64_t syncedChangeCount = 0;
 };
 
@@ -199,11 +112,7 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::DetachAll() {
     Impl& impl = *_impl;
-    for (Joint* joint : impl.joints) {
-        Unjoin(*joint);
-        joint->_world = nullptr;
-    }
-    impl.joints.clear();
+    impl.joints.Clear();
     for (Collider* collider : impl.pendingColliders) {
         collider->_world = nullptr;
         collider->_pending = false;
@@ -429,7 +338,7 @@ void PhysicsWorld::DetachCollider(Collider& collider) {
 
 void PhysicsWorld::DestroyBody(PhysicsBody& body) {
     Impl& impl = *_impl;
-    UnjoinBody(body);
+    impl.joints.UnjoinBody(*body.body);
     RemoveFromBullet(body);
     std::erase(impl.dirtyBodies, &body);
     const size_t index = body.index;
@@ -462,14 +371,7 @@ void PhysicsWorld::Flush() {
         impl.dirtyBodies.pop_back();
         RebuildBody(*body);
     }
-    if (impl.jointsPending) {
-        impl.jointsPending = false;
-        for (Joint* joint : impl.joints) {
-            if (joint->_constraint == nullptr) {
-                TryJoin(*joint);
-            }
-        }
-    }
+    impl.joints.JoinWaiting();
 }
 
 void PhysicsWorld::PlacePendingColliders() {
@@ -535,7 +437,7 @@ void PhysicsWorld::RebuildBody(PhysicsBody& body) {
     assert(body.rigidbody != nullptr && "Only bodies of a Rigidbody have compound shapes");
     body.dirty = false;
     RemoveFromBullet(body);
-    UnjoinBody(body);
+    _impl->joints.UnjoinBody(*body.body);
     btCompoundShape& compound = *body.compound;
     while (compound.getNumChildShapes() > 0) {
         compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
@@ -589,7 +491,8 @@ void PhysicsWorld::RebuildBody(PhysicsBody& body) {
     body.lastStepFrame = frame;
     body.transformVersion = body.transform->Version();
     AddToBullet(body);
-    _impl->jointsPending = true;
+    // A body that is new or rebuilt may be what a waiting joint needs.
+    _impl->joints.BodiesChanged();
 }
 
 btCollisionShape* PhysicsWorld::ChooseBodyShape(PhysicsBody& body) {
@@ -856,88 +759,11 @@ size_t PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, LayerM
 // Joints -----------------------------------------------------------------------------------------
 
 void PhysicsWorld::AddJoint(Joint& joint) {
-    assert(joint._world == nullptr && "The joint is in a world already");
-    joint._world = this;
-    _impl->joints.push_back(&joint);
-    _impl->jointsPending = true;
+    _impl->joints.Add(joint, *this);
 }
 
 void PhysicsWorld::RemoveJoint(Joint& joint) {
-    if (joint._world != this) {
-        return;
-    }
-    Unjoin(joint);
-    std::erase(_impl->joints, &joint);
-    joint._world = nullptr;
-}
-
-void PhysicsWorld::TryJoin(Joint& joint) {
-    Rigidbody* own = joint.GetComponent<Rigidbody>();
-    if (own == nullptr || own->_world != this) {
-        if (own == nullptr && !joint._reportedMissingBody) {
-            joint._reportedMissingBody = true;
-            Log::Error("{} on '{}': no Rigidbody on the same object; the joint does nothing", joint.Type().name,
-                       joint.GetGameObject().Name());
-        }
-        return;
-    }
-    Rigidbody* connected = joint.ConnectedBody();
-    if (joint._connectedBody.WasSet() && (connected == nullptr || connected->_world != this)) {
-        return;
-    }
-    if (connected == own) {
-        if (!joint._reportedMissingBody) {
-            joint._reportedMissingBody = true;
-            Log::Error("{} on '{}': field 'connectedBody' names the joint's own body", joint.Type().name,
-                       joint.GetGameObject().Name());
-        }
-        return;
-    }
-    btRigidBody& bodyA = *own->_body->body;
-    btRigidBody& bodyB = connected ? *connected->_body->body : btTypedConstraint::getFixedBody();
-    const Transform& transform = joint.GetTransform();
-    const glm::vec3 anchor = transform.TransformPoint(joint.Anchor());
-    glm::vec3 axis = transform.TransformDirection(joint.Axis());
-    axis = glm::length(axis) > 1e-6f ? glm::normalize(axis) : glm::vec3(1, 0, 0);
-    glm::vec3 secondary = transform.TransformDirection(joint.SecondaryAxis());
-    secondary -= axis * glm::dot(axis, secondary);
-    if (glm::length(secondary) < 1e-4f) {
-        secondary = std::abs(axis.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
-        secondary = glm::normalize(secondary - axis * glm::dot(axis, secondary));
-    } else {
-        secondary = glm::normalize(secondary);
-    }
-    const glm::vec3 third = glm::cross(axis, secondary);
-    const btMatrix3x3 basis(axis.x, secondary.x, third.x, axis.y, secondary.y, third.y, axis.z, secondary.z,
-                            third.z);
-    const btTransform worldFrame(basis, ToBt(anchor));
-    const btTransform frameA = bodyA.getWorldTransform().inverse() * worldFrame;
-    const btTransform frameB = bodyB.getWorldTransform().inverse() * worldFrame;
-    joint._constraint = joint.BuildConstraint(bodyA, bodyB, frameA, frameB);
-    joint._jointedA = &bodyA;
-    joint._jointedB = &bodyB;
-    _impl->world.addConstraint(joint._constraint.get(), !joint.EnableCollision());
-}
-
-void PhysicsWorld::Unjoin(Joint& joint) {
-    if (joint._constraint != nullptr) {
-        _impl->world.removeConstraint(joint._constraint.get());
-        joint._constraint.reset();
-        joint._jointedA = nullptr;
-        joint._jointedB = nullptr;
-        _impl->jointsPending = true;
-    }
-}
-
-void PhysicsWorld::UnjoinBody(const PhysicsBody& body) {
-    if (body.rigidbody == nullptr) {
-        return;
-    }
-    for (Joint* joint : _impl->joints) {
-        if (joint->_jointedA == body.body.get() || joint->_jointedB == body.body.get()) {
-            Unjoin(*joint);
-        }
-    }
+    _impl->joints.Remove(joint);
 }
 
 }  // namespace engine

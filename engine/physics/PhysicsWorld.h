@@ -112,9 +112,6 @@ private:
     void SyncCompoundChildren(PhysicsBody& body);
     void WriteBack();
 
-    void TryJoin(Joint& joint);
-    void Unjoin(Joint& joint);
-    void UnjoinBody(const PhysicsBody& body);
     void DetachAll();
 
     Engine& _engine;
