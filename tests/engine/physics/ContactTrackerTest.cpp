@@ -94,6 +94,21 @@ TEST_F(ContactTrackerTest, TriggersReportBothSidesAndPushNothing) {
     EXPECT_LT(ball.GetTransform().Position().y, -1.0f) << "the ball fell through the trigger";
 }
 
+TEST_F(ContactTrackerTest, ATriggerOnABodyTellsItsOwnObjectAndTheBodysObject) {
+    StaticBox("Crate", {0, 0, 3}, glm::vec3(1)).AddComponent<ContactLog>();
+    Rigidbody& carrier = DynamicBox("Carrier", {0, 0, 0});
+    carrier.SetIsKinematic(true);
+    carrier.GetGameObject().AddComponent<ContactLog>();
+    GameObject& sensor = Object("Sensor", {0, 0, 1}, &carrier.GetTransform());
+    sensor.AddComponent<SphereCollider>().SetIsTrigger(true);
+    sensor.AddComponent<ContactLog>();
+    for (int frame = 0; frame < 60 && ContactLines().empty(); ++frame) {
+        carrier.GetTransform().Translate({0, 0, 0.05f});
+        engine.Tick();
+    }
+    EXPECT_THAT(ContactLines(), ElementsAre("Crate:trigger:Sensor", "Sensor:trigger:Crate", "Carrier:trigger:Crate"));
+}
+
 TEST_F(ContactTrackerTest, AnObjectDeactivatedInACallbackGetsNoFurtherCallbacks) {
     TwoBoxesOnGround();
     LogOf("Ground").onContact = [](ContactLog&, GameObject& other) {

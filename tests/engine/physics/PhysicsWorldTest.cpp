@@ -23,6 +23,38 @@ TEST_F(PhysicsWorldTest, DynamicBodiesLandAndWriteTheirPoseBack) {
     EXPECT_NEAR(body.Velocity().y, 0.0f, 0.05f);
 }
 
+// Built fresh in its own engine each time: a tumbling pile.
+std::vector<glm::vec3> RunPile() {
+    Engine engine;
+    PhysicsWorld physics(engine);
+    CreateGameObject("Ground").AddComponent<BoxCollider>().SetSize({20, 1, 20});
+    std::vector<Transform*> boxes;
+    for (int i = 0; i < 12; ++i) {
+        GameObject& box = CreateGameObject("Box");
+        box.GetTransform().SetPosition({0.3f * (i % 3), 1.0f + 1.1f * i, 0.2f * (i % 2)});
+        box.GetTransform().SetEulerAngles({0, 17.0f * i, 0});
+        box.AddComponent<Rigidbody>();
+        box.AddComponent<BoxCollider>();
+        boxes.push_back(&box.GetTransform());
+    }
+    for (int frame = 0; frame < 180; ++frame) {
+        engine.Tick();
+    }
+    std::vector<glm::vec3> positions;
+    for (const Transform* box : boxes) {
+        positions.push_back(box->Position());
+    }
+    return positions;
+}
+
+TEST(PhysicsDeterminism, TheSameSceneGivesTheSameRun) {
+    Layers::Reset();
+    const std::vector<glm::vec3> first = RunPile();
+    const std::vector<glm::vec3> second = RunPile();
+    EXPECT_EQ(first, second);
+    EXPECT_LT(first.back().y, 8.0f) << "the pile fell";
+}
+
 TEST_F(PhysicsWorldTest, MovingADynamicBodyOrItsAncestorTeleportsItAndKeepsItsVelocity) {
     GameObject& holder = Object("Holder", {0, 0, 0});
     Rigidbody& body = DynamicBox("Body", {0, 0, 0});
