@@ -105,7 +105,10 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine), _impl(std::make_un
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    _engine.RemoveSystem(*this);
+    // The engine may be gone already; it forgot its systems then.
+    if (Engine::Exists() && &Engine::Current() == &_engine) {
+        _engine.RemoveSystem(*this);
+    }
     DetachAll();
     g_world = nullptr;
 }

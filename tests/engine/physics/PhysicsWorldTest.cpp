@@ -55,6 +55,31 @@ TEST(PhysicsDeterminism, TheSameSceneGivesTheSameRun) {
     EXPECT_LT(first.back().y, 8.0f) << "the pile fell";
 }
 
+TEST(PhysicsWorldLifetime, TheWorldMayGoBeforeOrAfterTheEngine) {
+    {
+        auto engine = std::make_unique<Engine>();
+        auto physics = std::make_unique<PhysicsWorld>(*engine);
+        CreateGameObject("Box").AddComponent<BoxCollider>();
+        engine->Tick();
+        engine.reset();
+        EXPECT_EQ(physics->ObjectCount(), 0u);
+    }
+    {
+        Engine engine;
+        auto physics = std::make_unique<PhysicsWorld>(engine);
+        GameObject& box = CreateGameObject("Box");
+        Rigidbody& body = box.AddComponent<Rigidbody>();
+        box.AddComponent<BoxCollider>();
+        engine.Tick();
+        physics.reset();
+        EXPECT_EQ(body.Body(), nullptr);
+        EXPECT_EQ(PhysicsWorld::Current(), nullptr);
+        engine.Tick();
+        box.SetActive(false);
+        box.SetActive(true);
+    }
+}
+
 TEST_F(PhysicsWorldTest, MovingADynamicBodyOrItsAncestorTeleportsItAndKeepsItsVelocity) {
     GameObject& holder = Object("Holder", {0, 0, 0});
     Rigidbody& body = DynamicBox("Body", {0, 0, 0});
