@@ -4,14 +4,14 @@
 #include "engine/animation/Animator.h"
 #include "engine/content/AssetRegistry.h"
 #include "engine/navigation/RegisterNavigationComponents.h"
+#include "engine/physics/PhysicsComponents.h"
 
 namespace engine {
 
 void RegisterEngineComponents() {
-    // Engine parts register their component types here as they arrive, for example
-    // ComponentRegistry::Register<Rigidbody>().
     ComponentRegistry::Register<Animator>();
     RegisterNavigationComponents();
+    RegisterPhysicsComponents();
 }
 
 void RegisterEngineAssetKinds(AssetRegistry& assets) {
