@@ -9,6 +9,7 @@
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace quiver {
 
@@ -41,6 +42,7 @@ public:
 
 private:
     engine::Engine _engine;
+    engine::PhysicsWorld _physics{_engine};
     engine::AnimationSystem _animation{_engine};
     engine::NavigationSystem _navigation{_engine};
     engine::Content _content;
