@@ -42,6 +42,8 @@ protected:
     void OnDisable() override;
 
 private:
+    friend class CameraRigSystem;
+
     float _defaultBlend = 0.0f;
 
     Ref<VirtualCamera> _live;

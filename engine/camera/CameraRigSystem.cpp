@@ -24,6 +24,13 @@ CameraRigSystem::CameraRigSystem(Engine& engine) : _engine(engine) {
 }
 
 CameraRigSystem::~CameraRigSystem() {
+    // Cameras and brains that outlive the system must not call back into it.
+    for (VirtualCamera* camera : _cameras) {
+        camera->_system = nullptr;
+    }
+    for (CameraBrain* brain : _brains) {
+        brain->_system = nullptr;
+    }
     _engine.RemoveSystem(*this);
     g_current = nullptr;
 }

@@ -65,6 +65,8 @@ protected:
     void OnDisable() override;
 
 private:
+    friend class CameraRigSystem;
+
     int _priority = 10;
     Ref<Transform> _follow;
     float _fieldOfView = 60.0f;
