@@ -57,6 +57,22 @@ float Tween::Duration(bool includeLoops) const {
     return includeLoops ? static_cast<float>(system->FullDuration(record)) : record.duration;
 }
 
+Tween& Tween::FromVector(const glm::vec4& value) {
+    if (TweenSystem* system = Live()) {
+        auto& record = system->_records[_index];
+        if (record.kind != TweenSystem::Kind::Tweener || record.started) {
+            Log::Warning("Tweens: a start value is for a tween that has not started");
+            return *this;
+        }
+        record.start = value;
+        record.hasFrom = true;
+        if (record.set) {
+            record.set(value);
+        }
+    }
+    return *this;
+}
+
 Tween& Tween::SetEase(Ease ease) {
     if (TweenSystem* system = Live()) {
         system->_records[_index].ease = ease;

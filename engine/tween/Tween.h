@@ -53,6 +53,14 @@ public:
     // give infinity.
     float Duration(bool includeLoops = true) const;
 
+    // Starts from `value` instead of what the getter reads, and writes it at once, so that a
+    // popping button is small before its first frame: Scale(button, 1, 0.3f).From(glm::vec3(0)).
+    // T is the tween's value kind.
+    template <typename T>
+    Tween& From(const T& value) {
+        return FromVector(TweenValue<T>::ToVector(value));
+    }
+
     Tween& SetEase(Ease ease);
     Tween& SetDelay(float seconds);
     // `loops` plays in all; -1 loops for ever (a tween inside a sequence plays at most once
@@ -83,6 +91,8 @@ protected:
 
     static Tween Make(std::function<glm::vec4()> getter, std::function<void(const glm::vec4&)> setter,
                       const glm::vec4& end, float duration);
+
+    Tween& FromVector(const glm::vec4& value);
 
     // The system, when this handle names a live tween.
     TweenSystem* Live() const;

@@ -271,7 +271,7 @@ void TweenSystem::Goto(uint32_t index, double elapsed) {
     const bool wasStarted = record.started;
     if (!record.started) {
         record.started = true;
-        if (record.kind == Kind::Tweener && record.get) {
+        if (record.kind == Kind::Tweener && record.get && !record.hasFrom) {
             record.start = record.get();
         }
     }

@@ -57,6 +57,7 @@ private:
         bool realTime = false;
         bool started = false;
         bool completed = false;
+        bool hasFrom = false;
         Ease ease = Ease::OutQuad;
         LoopType loopType = LoopType::Restart;
         int loops = 1;

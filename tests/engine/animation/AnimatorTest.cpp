@@ -219,6 +219,14 @@ TEST_F(AnimatorTest, TransitionWithDurationCrossfadesThePose) {
     EXPECT_FALSE(animator.IsInTransition());
     EXPECT_TRUE(animator.IsInState("Shoot"));
     EXPECT_NEAR(YawOf(hips->LocalRotation()), -45.0f, 0.01f);
+
+    // CrossFade blends the same way from code, whatever the conditions say.
+    animator.CrossFade("Base Layer.Idle", 0.5f);
+    Frames(15);
+    EXPECT_TRUE(animator.IsInTransition());
+    EXPECT_NEAR(YawOf(hips->LocalRotation()), -22.5f, 1.0f);
+    Frames(15);
+    EXPECT_TRUE(animator.IsInState("Idle"));
 }
 
 TEST_F(AnimatorTest, UpperLayerOverridesTheBonesItAnimatesByItsWeight) {

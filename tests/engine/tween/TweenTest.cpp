@@ -160,6 +160,14 @@ TEST_F(TweenTest, PausedTweensHoldTheirTime) {
     EXPECT_FLOAT_EQ(value, 1.0f);
 }
 
+TEST_F(TweenTest, FromSetsTheStartAtOnce) {
+    GameObject& button = CreateGameObject("button");
+    TransformTween::Scale(button.GetTransform(), 1.0f, 0.5f).From(glm::vec3(0.0f)).SetEase(Ease::Linear).SetDelay(0.5f);
+    EXPECT_EQ(button.GetTransform().LocalScale(), glm::vec3(0.0f));
+    Frames(45);
+    EXPECT_NEAR(button.GetTransform().LocalScale().x, 0.5f, 1e-4f);
+}
+
 TEST_F(TweenTest, TransformShortcutsMoveInWorldOrLocalSpaceAndTurnTheShortWay) {
     GameObject& parent = CreateGameObject("parent");
     parent.GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
