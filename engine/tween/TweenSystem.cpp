@@ -17,6 +17,7 @@ constexpr uint32_t NO_SLOT = UINT32_MAX;
 // A frame that steps over more loops than this plays this many at most: a stalled frame must
 // not run a short looping sequence's callbacks hundreds of times.
 constexpr int MAX_PASSES_PER_STEP = 4;
+constexpr double TIME_EPSILON = 1e-5;
 
 }  // namespace
 
@@ -337,7 +338,14 @@ void TweenSystem::StepChildren(uint32_t sequence, double from, double to, bool i
         } else if (std::max(from, to) >= time && std::min(from, to) <= time + FullDuration(record)) {
             // Only tweens whose span this step crosses move, so a later tween of the same value
             // never writes its start value over an earlier one that is playing.
-            Goto(child, std::clamp(to - time, 0.0, FullDuration(record)));
+            const double full = FullDuration(record);
+            double childTime = std::clamp(to - time, 0.0, full);
+            // Start times are floats and the clock a double: a child that ends with its sequence
+            // must still reach its own end.
+            if (full - childTime < TIME_EPSILON) {
+                childTime = full;
+            }
+            Goto(child, childTime);
         }
         if (Resolve(sequence, generation) == nullptr) {
             return;

@@ -111,6 +111,23 @@ TEST_F(SequenceTest, LoopsReplayCallbacksAndTweensFromTheirStart) {
     EXPECT_NEAR(swing, 0.0f, 1e-3f);
 }
 
+TEST_F(SequenceTest, SequencesNestAndInnerCallbacksFollowTheOuterTime) {
+    float value = 0.0f;
+    Sequence inner = Sequence::Create();
+    inner.Append(Linear(value, 1.0f, 0.25f)).AppendCallback(Note("inner"));
+    Sequence outer = Sequence::Create();
+    outer.AppendInterval(0.1f).Append(inner).AppendCallback(Note("outer"));
+    outer.SetRealTime();
+    engine.GetTime().SetTimeScale(0.0f);
+    EXPECT_NEAR(outer.Duration(), 0.35f, 1e-6f);
+    Frames(13);  // 0.2167 s: 0.1167 s into the inner sequence
+    EXPECT_NEAR(value, 0.1167f / 0.25f, 1e-3f);
+    Frames(10);
+    EXPECT_FLOAT_EQ(value, 1.0f);
+    EXPECT_THAT(log, ::testing::ElementsAre("inner @21", "outer @21"));
+    EXPECT_FALSE(inner.IsActive());
+}
+
 TEST_F(SequenceTest, SequenceOwnsItsTweensAndDiesWithItsTarget) {
     GameObject& screen = CreateGameObject("screen");
     float value = 0.0f;
