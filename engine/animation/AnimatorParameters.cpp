@@ -65,7 +65,7 @@ AnimatorParameters::Value* AnimatorParameters::Writable(int hash, AnimatorParame
 }
 
 std::string AnimatorParameters::Problem(int hash, AnimatorParameterType type, std::string_view name) const {
-    const std::string label = name.empty() ? std::to_string(hash) : "'" + std::string(name) + "'";
+    const std::string label = name.empty() ? std::to_string(hash) : fmt::format("'{}'", name);
     const int index = Find(hash);
     if (index < 0) {
         return "no parameter " + label;
