@@ -310,16 +310,36 @@ void TweenSystem::AdvanceSequence(uint32_t index, double from, double to, bool w
     const Position before = wasStarted ? PositionAt(record, from) : Position{};
     const Position after = PositionAt(record, to);
     auto at = [&](int pass, double fraction) { return (Forward(record, pass) ? fraction : 1.0 - fraction) * duration; };
-    const int lastPass = std::min(after.pass, before.pass + MAX_PASSES_PER_STEP);
-    for (int pass = before.pass; pass <= lastPass; ++pass) {
-        const bool first = pass == before.pass;
-        const double start = first ? at(pass, before.fraction) : at(pass, 0.0);
-        const double end = pass == lastPass ? at(pass, pass == after.pass ? after.fraction : 1.0) : at(pass, 1.0);
+    int firstPass = before.pass;
+    const bool jumped = after.pass - before.pass > MAX_PASSES_PER_STEP;
+    if (jumped) {
+        // Too many loops for one step: skip to the last few, setting the tweens to where that
+        // loop starts without running the callbacks of the loops in between.
+        firstPass = after.pass - MAX_PASSES_PER_STEP;
+        if (Forward(record, firstPass)) {
+            Rewind(index);
+        } else {
+            FinishChildren(index);
+        }
+    }
+    for (int pass = firstPass; pass <= after.pass; ++pass) {
+        const bool first = pass == firstPass;
+        const double start = first && !jumped ? at(pass, before.fraction) : at(pass, 0.0);
+        const double end = at(pass, pass == after.pass ? after.fraction : 1.0);
         if (!first && _records[index].loopType == LoopType::Restart) {
             Rewind(index);
         }
-        const bool inclusiveStart = first ? !wasStarted : Forward(_records[index], pass);
+        const bool inclusiveStart = first && !jumped ? !wasStarted : Forward(_records[index], pass);
         StepChildren(index, start, end, inclusiveStart);
+    }
+}
+
+void TweenSystem::FinishChildren(uint32_t index) {
+    for (size_t i = 0; i < _records[index].children.size(); ++i) {
+        const uint32_t child = _records[index].children[i];
+        if (_records[child].kind != Kind::Callback) {
+            Goto(child, FullDuration(_records[child]));
+        }
     }
 }
 

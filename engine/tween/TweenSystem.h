@@ -108,6 +108,7 @@ private:
     void AdvanceSequence(uint32_t index, double from, double to, bool wasStarted);
     void StepChildren(uint32_t sequence, double from, double to, bool inclusiveStart);
     void Rewind(uint32_t index);
+    void FinishChildren(uint32_t index);
     void Fire(uint32_t index, std::function<void()> Record::*callback);
     void CompactRoots();
 

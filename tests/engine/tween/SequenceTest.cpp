@@ -111,6 +111,23 @@ TEST_F(SequenceTest, LoopsReplayCallbacksAndTweensFromTheirStart) {
     EXPECT_NEAR(swing, 0.0f, 1e-3f);
 }
 
+TEST_F(SequenceTest, CompletingAManyLoopSequenceEndsWhereItsLastLoopEnds) {
+    struct Case {
+        LoopType type;
+        int loops;
+        float expected;
+    };
+    const Case cases[] = {{LoopType::Restart, 10, 1.0f}, {LoopType::Yoyo, 10, 0.0f}, {LoopType::Yoyo, 9, 1.0f}};
+    for (const Case& test : cases) {
+        float value = 0.0f;
+        Sequence sequence = Sequence::Create();
+        sequence.Append(Linear(value, 1.0f, 0.5f)).SetLoops(test.loops, test.type);
+        Frames(10);
+        sequence.Complete();
+        EXPECT_FLOAT_EQ(value, test.expected) << test.loops << (test.type == LoopType::Yoyo ? " yoyo" : " restart");
+    }
+}
+
 TEST_F(SequenceTest, SequencesNestAndInnerCallbacksFollowTheOuterTime) {
     float value = 0.0f;
     Sequence inner = Sequence::Create();
