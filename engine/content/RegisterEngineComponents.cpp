@@ -2,6 +2,10 @@
 
 #include "engine/animation/AnimationAssets.h"
 #include "engine/animation/Animator.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/PerlinNoise.h"
+#include "engine/camera/ThirdPersonFollow.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/content/AssetRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MeshData.h"
@@ -42,6 +46,10 @@ void RegisterEngineComponents() {
     RegisterColliderAsNavGeometry<SphereCollider>();
     RegisterColliderAsNavGeometry<CapsuleCollider>();
     RegisterColliderAsNavGeometry<MeshCollider>();
+    ComponentRegistry::Register<VirtualCamera>();
+    ComponentRegistry::Register<ThirdPersonFollow>();
+    ComponentRegistry::Register<PerlinNoise>();
+    ComponentRegistry::Register<CameraBrain>();
 }
 
 void RegisterEngineAssetKinds(AssetRegistry& assets) {
