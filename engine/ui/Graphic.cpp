@@ -1,0 +1,17 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+RectTransform* Graphic::GetRectTransform() const {
+    return GetComponent<RectTransform>();
+}
+
+void Graphic::Awake() {
+    if (GetComponent<RectTransform>() == nullptr) {
+        GetGameObject().AddComponent<RectTransform>();
+    }
+}
+
+}  // namespace engine
