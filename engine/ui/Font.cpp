@@ -1,8 +1,8 @@
 #include "engine/ui/Font.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
-#include <iterator>
 
 #include <fmt/format.h>
 #include <stb_truetype.h>
@@ -47,12 +47,14 @@ std::unique_ptr<Font> Font::FromBytes(std::vector<uint8_t> bytes, std::string na
 }
 
 std::unique_ptr<Font> Font::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
         error = fmt::format("cannot open font \"{}\"", path);
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes(static_cast<size_t>(file.tellg()));
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return FromBytes(std::move(bytes), path, error);
 }
 
@@ -106,8 +108,12 @@ std::unique_ptr<FontAtlas> Font::Rasterise(int pixelSize) const {
     constexpr int COUNT = FontAtlas::LAST - FontAtlas::FIRST + 1;
     std::vector<stbtt_packedchar> packed(COUNT);
     std::vector<uint8_t> coverage;
-    // Grow the atlas until every glyph fits.
-    int side = 128;
+    // Start near the size the glyphs need (each about a pixel size square, a little less on
+    // average) and grow the atlas until every glyph fits.
+    int side = 64;
+    while (side < MAX_ATLAS_SIDE && side < std::sqrt(static_cast<float>(COUNT)) * pixelSize * 0.7f) {
+        side *= 2;
+    }
     for (;; side *= 2) {
         coverage.assign(static_cast<size_t>(side) * side, 0);
         stbtt_pack_context context;

@@ -4,7 +4,6 @@
 #include <cassert>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include <fmt/format.h>
 #include <stb_image.h>
@@ -26,12 +25,14 @@ UiTexture::UiTexture(int width, int height, std::vector<uint8_t> pixels, std::st
 }
 
 std::shared_ptr<UiTexture> UiTexture::LoadPng(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
         error = fmt::format("cannot open image \"{}\"", path);
         return nullptr;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes(static_cast<size_t>(file.tellg()));
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return FromEncoded(bytes.data(), bytes.size(), path, error);
 }
 
