@@ -151,7 +151,11 @@ std::array<glm::vec3, 4> RectTransform::WorldCorners() const {
 }
 
 bool RectTransform::ContainsScreenPoint(glm::vec2 point) const {
-    const glm::mat4 toLocal = glm::inverse(GetTransform().LocalToWorldMatrix());
+    const glm::mat4& toWorld = GetTransform().LocalToWorldMatrix();
+    if (std::abs(glm::determinant(toWorld)) < 1e-12f) {
+        return false;  // Scaled to nothing, as screens are before they pop in.
+    }
+    const glm::mat4 toLocal = glm::inverse(toWorld);
     const glm::vec4 origin = toLocal * glm::vec4(point, 0, 1);
     const glm::vec4 direction = toLocal * glm::vec4(0, 0, 1, 0);
     if (std::abs(direction.z) < 1e-6f) {
