@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "engine/ui/ComponentLookup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -77,7 +78,7 @@ float Canvas::ScaleFactor() const {
 Canvas* Canvas::ParentCanvas() const {
     GameObject* parent = GetGameObject().Parent();
     for (GameObject* object = parent; object != nullptr; object = object->Parent()) {
-        Canvas* canvas = object->GetComponent<Canvas>();
+        Canvas* canvas = FindExactComponent<Canvas>(*object);
         if (canvas != nullptr && canvas->Enabled()) {
             return canvas;
         }
@@ -101,7 +102,7 @@ void Canvas::FitScreen() {
     if (_renderMode != RenderMode::ScreenSpaceOverlay || ParentCanvas() != nullptr) {
         return;
     }
-    RectTransform* rect = GetComponent<RectTransform>();
+    RectTransform* rect = FindExactComponent<RectTransform>(GetGameObject());
     if (rect == nullptr) {
         return;
     }

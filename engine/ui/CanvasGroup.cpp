@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ui/ComponentLookup.h"
+
 namespace engine {
 
 void CanvasGroup::SetAlpha(float alpha) {
@@ -24,7 +26,7 @@ GroupState CanvasGroup::StateAt(const GameObject& object) {
     // Walk up to the first group that ignores its parents; every product here is order-free.
     GroupState state;
     for (const GameObject* current = &object; current != nullptr; current = current->Parent()) {
-        const CanvasGroup* group = current->GetComponent<CanvasGroup>();
+        const CanvasGroup* group = FindExactComponent<CanvasGroup>(*current);
         if (group == nullptr || !group->Enabled()) {
             continue;
         }

@@ -60,9 +60,14 @@ void EventSystem::ProcessPending() {
         return;
     }
     PointerEvent event;
-    while (_source->Poll(event)) {
-        Handle(event);
+    if (!_source->Poll(event)) {
+        return;
     }
+    // Collected only in frames that have pointer happenings.
+    _ui.Refresh();
+    do {
+        Handle(event);
+    } while (_source->Poll(event));
 }
 
 void EventSystem::Handle(const PointerEvent& event) {

@@ -44,7 +44,8 @@ public:
     void SetPointerSource(PointerSource* source) { _source = source; }
     PointerSource* GetPointerSource() const { return _source; }
 
-    // Reads every pending happening from the source and handles it.
+    // Reads every pending happening from the source and handles it, after the UI system has
+    // collected its graphics afresh.
     void ProcessPending();
     // Handles one happening at once, against the graphics as the UI system last collected them.
     void Handle(const PointerEvent& event);

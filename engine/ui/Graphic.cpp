@@ -1,11 +1,12 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/ui/ComponentLookup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 RectTransform* Graphic::GetRectTransform() const {
-    return GetComponent<RectTransform>();
+    return FindExactComponent<RectTransform>(GetGameObject());
 }
 
 void Graphic::Awake() {

@@ -6,12 +6,13 @@
 #include <glm/matrix.hpp>
 
 #include "engine/core/Transform.h"
+#include "engine/ui/ComponentLookup.h"
 
 namespace engine {
 namespace {
 
 RectTransform* RectOf(const Transform& transform) {
-    return transform.GetGameObject().GetComponent<RectTransform>();
+    return FindExactComponent<RectTransform>(transform.GetGameObject());
 }
 
 }  // namespace

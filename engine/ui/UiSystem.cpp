@@ -1,5 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
+#include <array>
 #include <cassert>
 
 #include "engine/core/Engine.h"
@@ -27,6 +28,28 @@ bool DrawsBefore(const Canvas& a, const Canvas& b) {
         return a.SortingOrder() < b.SortingOrder();
     }
     return a.EnableSerial() < b.EnableSerial();
+}
+
+// Whether components of a type are graphics, remembered per type: a dynamic_cast for every
+// component of every user-interface object each frame costs more than the rest of the walk.
+Graphic* AsGraphic(Component& component) {
+    struct Known {
+        const ComponentType* type;
+        bool graphic;
+    };
+    static std::array<Known, 64> known{};
+    static size_t count = 0;
+    const ComponentType* type = &component.Type();
+    for (size_t i = 0; i < count; ++i) {
+        if (known[i].type == type) {
+            return known[i].graphic ? static_cast<Graphic*>(&component) : nullptr;
+        }
+    }
+    Graphic* graphic = dynamic_cast<Graphic*>(&component);
+    if (count < known.size()) {
+        known[count++] = Known{type, graphic != nullptr};
+    }
+    return graphic;
 }
 
 Color Multiply(Color a, Color b, float alpha) {
@@ -59,7 +82,6 @@ void UiSystem::SetScreenSize(glm::vec2 size) {
 }
 
 void UiSystem::UiEvents() {
-    Refresh();
     _events.ProcessPending();
 }
 
@@ -133,7 +155,7 @@ void UiSystem::Collect(const Transform& transform, bool layerRoot, GroupState gr
     if (rect != nullptr) {
         const Rect localRect{-rect->Pivot() * size, size};
         for (size_t i = 0; i < object.ComponentCount(); ++i) {
-            auto* graphic = dynamic_cast<Graphic*>(&object.GetComponentAt(i));
+            Graphic* graphic = AsGraphic(object.GetComponentAt(i));
             if (graphic != nullptr && graphic->Enabled()) {
                 _elements.push_back(UiElement{graphic, rect, localRect, group, worldSpace});
             }

@@ -28,9 +28,10 @@ struct UiElement {
     bool worldSpace = false;
 };
 
-// The user interface's turn in the frame. In the UI step it fits screen canvases to the screen,
-// collects every graphic in draw order and hands pending pointer happenings to its event system;
-// in the render step it tints selectables and builds the draw list for the renderer. Nothing
+// The user interface's turn in the frame. In the UI step, when pointer happenings are pending, it
+// collects every graphic in draw order and hands the happenings to its event system; in the
+// render step it fits screen canvases to the screen, collects again, tints selectables and builds
+// the draw list for the renderer. Nothing
 // here needs GL: headless runs lay out, hit-test and click exactly as a windowed run does.
 //
 // Draw order: world canvases first (drawn into the 3D view), then screen canvases from the
