@@ -1,7 +1,6 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <vector>
 
@@ -27,7 +26,9 @@ glm::vec2 Canvas::ScreenSize() {
 }
 
 void Canvas::SetScreenSize(glm::vec2 size) {
-    assert(size.x > 0 && size.y > 0 && "The screen has a size");
+    if (!(size.x > 0 && size.y > 0)) {
+        return;  // A minimised window: keep the last real size.
+    }
     g_screenSize = size;
     for (Canvas* canvas : Registry()) {
         canvas->FitScreen();

@@ -61,7 +61,7 @@ public:
 
     // The screen (or window) size in pixels that screen canvases fill; 1080 × 1920 until set.
     static glm::vec2 ScreenSize();
-    // Resizes every screen canvas at once. [Limit: both > 0]
+    // Resizes every screen canvas at once; a size that is not positive both ways is ignored.
     static void SetScreenSize(glm::vec2 size);
     // Enabled canvases on active objects, in the order they were enabled.
     static std::span<Canvas* const> ActiveCanvases();
