@@ -4,15 +4,15 @@
 #include "engine/animation/Animator.h"
 #include "engine/content/AssetRegistry.h"
 #include "engine/navigation/RegisterNavigationComponents.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/ui/RegisterUiComponents.h"
 
 namespace engine {
 
 void RegisterEngineComponents() {
-    // Engine parts register their component types here as they arrive, for example
-    // ComponentRegistry::Register<Rigidbody>().
     ComponentRegistry::Register<Animator>();
     RegisterNavigationComponents();
+    RegisterPhysicsComponents();
     RegisterUiComponents();
 }
 
