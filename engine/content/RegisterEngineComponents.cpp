@@ -18,6 +18,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/ui/RegisterUiComponents.h"
 
 namespace engine {
 namespace {
@@ -50,10 +51,12 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<ThirdPersonFollow>();
     ComponentRegistry::Register<PerlinNoise>();
     ComponentRegistry::Register<CameraBrain>();
+    RegisterUiComponents();
 }
 
 void RegisterEngineAssetKinds(AssetRegistry& assets) {
     RegisterAnimationAssetKinds(assets);
+    RegisterUiAssetKinds(assets);
 }
 
 }  // namespace engine
