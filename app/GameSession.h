@@ -12,6 +12,7 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiSystem.h"
 
 namespace quiver {
 
@@ -39,6 +40,11 @@ public:
 
     engine::Engine& Engine() { return _engine; }
     engine::Content& Content() { return _content; }
+    engine::UiSystem& Ui() { return _ui; }
+
+    // The view a headless run lays its screens out for: a portrait phone.
+    static constexpr int DEFAULT_WIDTH = 540;
+    static constexpr int DEFAULT_HEIGHT = 960;
     // True once a level has been played and its outcome decided.
     bool LevelHasEnded() const;
 
@@ -49,6 +55,7 @@ private:
     engine::NavigationSystem _navigation{_engine};
     engine::TweenSystem _tweens{_engine};
     engine::CameraRigSystem _cameraRig{_engine};
+    engine::UiSystem _ui{_engine};
     engine::Content _content;
 };
 
