@@ -13,12 +13,13 @@ namespace engine {
 namespace {
 
 Engine* g_current = nullptr;
+uint64_t g_engineCount = 0;
 constexpr size_t DESTROY_RESERVE = 1024;
 
 }  // namespace
 
 Engine::Engine(std::unique_ptr<FrameClock> clock)
-    : _clock(clock ? std::move(clock) : std::make_unique<FixedFrameClock>()) {
+    : _serial(++g_engineCount), _clock(clock ? std::move(clock) : std::make_unique<FixedFrameClock>()) {
     assert(g_current == nullptr && "Only one engine may exist at a time");
     g_current = this;
     _destroyQueue.reserve(DESTROY_RESERVE);
@@ -39,6 +40,13 @@ Engine& Engine::Current() {
 
 bool Engine::Exists() {
     return g_current != nullptr;
+}
+
+bool Engine::OpenStore(const std::string& path) {
+    _store.SetWriteObserver([](std::string_view key, std::string_view valueAsJson) {
+        Trace::Event("Store", "Write").Field("key", key).RawField("value", valueAsJson);
+    });
+    return _store.Open(path);
 }
 
 void Engine::AddSystem(EngineSystem& system) {

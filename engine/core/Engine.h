@@ -9,6 +9,7 @@
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace engine {
 
@@ -29,6 +30,9 @@ public:
 
     static Engine& Current();
     static bool Exists();
+    // Numbers the engines made in this process, from 1: state kept for "the whole run" (saved
+    // values loaded once) compares it to know a new run has begun.
+    uint64_t Serial() const { return _serial; }
 
     void Tick();
 
@@ -37,6 +41,12 @@ public:
     SceneManager& Scenes() { return _scenes; }
     RoutineScheduler& Routines() { return _routines; }
     HookLists& Hooks() { return _hooks; }
+    // The saved-progress store. It starts closed (reads give defaults, writes are dropped) until
+    // OpenStore; every write is traced as a "Store"/"Write" line.
+    KeyValueStore& Store() { return _store; }
+    // Opens the store at `path` (KeyValueStore::DefaultPath() for the player's data folder);
+    // false when it fell back to memory, in which case it still works for this run.
+    bool OpenStore(const std::string& path);
 
     // Systems take their turns in the order added; the engine does not own them, and each must
     // be removed (or outlive the engine).
@@ -61,10 +71,12 @@ private:
 
     // Declared before the scenes: scenes are torn down first, and their components unhook
     // themselves from these on the way out.
+    uint64_t _serial;
     Time _time;
     HookLists _hooks;
     RoutineScheduler _routines{_time};
     std::unique_ptr<FrameClock> _clock;
+    KeyValueStore _store;
     std::vector<EngineSystem*> _systems;
     std::vector<ObjectHandle> _destroyQueue;
     std::vector<DelayedDestroy> _delayedDestroys;

@@ -15,6 +15,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Color.h"
+#include "engine/core/Curve.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -39,6 +40,7 @@ enum class FieldKind : uint8_t {
     List,
     Record,  // A serialisable struct nested inside a component.
     ObjectRef,  // engine::Ref<T> to a scene object or a component.
+    Curve,  // engine::Curve, keyframes with tangents.
     Custom,  // A kind registered outside the core (curves, assets): see FieldType::custom.
 };
 
@@ -256,6 +258,9 @@ private:
         } else if constexpr (std::is_same_v<V, LayerMask>) {
             type.kind = FieldKind::LayerMask;
             type.name = "layerMask";
+        } else if constexpr (std::is_same_v<V, Curve>) {
+            type.kind = FieldKind::Curve;
+            type.name = "curve";
         } else if constexpr (std::is_enum_v<V>) {
             type.kind = FieldKind::Enum;
             type.name = "enum";

@@ -106,26 +106,34 @@ void HookLists::FlushStarts() {
     _flushing = false;
 }
 
+namespace {
+
+// One loop per hook, so the per-component cost is the virtual call alone.
+template <typename Call>
+void Walk(std::vector<Component*>& entries, Call call) {
+    // Indexed, not iterated: hooks may register components and grow the list.
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (Component* component = entries[i]) {
+            call(*component);
+        }
+    }
+}
+
+}  // namespace
+
 void HookLists::Dispatch(ComponentHook hook) {
     const int slot = SlotOf(hook);
     std::vector<Component*>& entries = _lists[slot].entries;
-    // Indexed, not iterated: hooks may register components and grow the list.
-    for (size_t i = 0; i < entries.size(); ++i) {
-        Component* component = entries[i];
-        if (component == nullptr) {
-            continue;
-        }
-        switch (hook) {
-            case HOOK_UPDATE:
-                component->Update();
-                break;
-            case HOOK_FIXED_UPDATE:
-                component->FixedUpdate();
-                break;
-            case HOOK_LATE_UPDATE:
-                component->LateUpdate();
-                break;
-        }
+    switch (hook) {
+        case HOOK_UPDATE:
+            Walk(entries, [](Component& component) { component.Update(); });
+            break;
+        case HOOK_FIXED_UPDATE:
+            Walk(entries, [](Component& component) { component.FixedUpdate(); });
+            break;
+        case HOOK_LATE_UPDATE:
+            Walk(entries, [](Component& component) { component.LateUpdate(); });
+            break;
     }
     Compact(slot);
 }

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace engine::testing {
+namespace engine::test {
 
 // A fresh folder under the system temp folder, removed with everything in it on destruction.
 class TempFolder {
@@ -48,4 +48,4 @@ private:
     std::filesystem::path _path;
 };
 
-}  // namespace engine::testing
+}  // namespace engine::test

@@ -11,7 +11,7 @@
 
 using engine::Log;
 using engine::Trace;
-using engine::testing::TempFolder;
+using engine::test::TempFolder;
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 using engine::Trace;
 using engine::TraceClock;
-using engine::testing::TempFolder;
+using engine::test::TempFolder;
 
 // Counts heap allocations while a test asks for it, to hold the trace to its promise of not
 // allocating per line. Everything else goes straight to malloc as usual.

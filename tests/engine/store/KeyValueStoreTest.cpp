@@ -27,7 +27,7 @@
 using engine::KeyValueStore;
 using engine::Log;
 using engine::Trace;
-using engine::testing::TempFolder;
+using engine::test::TempFolder;
 
 namespace {
 

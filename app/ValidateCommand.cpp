@@ -1,0 +1,43 @@
+#include "app/ValidateCommand.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/content/ContentValidator.h"
+#include "engine/content/RegisterEngineComponents.h"
+#include "engine/content/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace quiver {
+
+int RunValidateCommand(int argc, char** argv) {
+    if (argc > 1) {
+        std::fprintf(stderr, "quiver validate: expected at most one folder (see quiver --help)\n");
+        return 2;
+    }
+    const std::filesystem::path root = argc == 1 ? std::filesystem::path(argv[0]) : engine::Content::DefaultRoot();
+    std::error_code status;
+    if (!std::filesystem::is_directory(root, status)) {
+        std::fprintf(stderr, "quiver validate: %s is not a folder\n", root.string().c_str());
+        return 2;
+    }
+    engine::RegisterEngineComponents();
+    engine::Engine engine;
+    engine::ContentValidator validator;
+    validator.AddAssetKinds(&engine::RegisterEngineAssetKinds);
+    const engine::ContentErrors errors = validator.Validate(engine, root);
+    for (const engine::ContentError& error : errors.All()) {
+        std::printf("%s\n", error.Format().c_str());
+    }
+    if (!errors.Empty()) {
+        std::fprintf(stderr, "quiver validate: %zu error%s in %s\n", errors.Count(), errors.Count() == 1 ? "" : "s",
+                     root.string().c_str());
+        return 1;
+    }
+    std::printf("quiver validate: %s is valid\n", root.string().c_str());
+    return 0;
+}
+
+}  // namespace quiver

@@ -1,0 +1,29 @@
+#include "game/GameComponents.h"
+
+#include "engine/core/ComponentType.h"
+#include "game/core/DontDestroyOnLoad.h"
+#include "game/core/DontDestroyOnLoadGameObject.h"
+#include "game/core/GameLoop.h"
+#include "game/core/Loader.h"
+#include "game/core/LoadSystem.h"
+#include "game/pools/PoolManager.h"
+#include "game/services/VibrationHandler.h"
+#include "game/waves/StartWave.h"
+#include "game/waves/Wave.h"
+#include "game/waves/WaveController.h"
+#include "game/waves/WavePoint.h"
+
+void RegisterGameComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<DontDestroyOnLoadGameObject>();
+    ComponentRegistry::Register<Morrowfin::Scripts::DontDestroyOnLoad>();
+    ComponentRegistry::Register<GameLoop>();
+    ComponentRegistry::Register<Loader>();
+    ComponentRegistry::Register<LoadSystem>();
+    ComponentRegistry::Register<PoolManager>();
+    ComponentRegistry::Register<VibrationHandler>();
+    ComponentRegistry::Register<Wave>();
+    ComponentRegistry::Register<StartWave>();
+    ComponentRegistry::Register<WaveController>();
+    ComponentRegistry::Register<WavePoint>();
+}

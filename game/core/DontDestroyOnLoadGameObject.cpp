@@ -1,0 +1,7 @@
+#include "game/core/DontDestroyOnLoadGameObject.h"
+
+#include "engine/core/SceneObjects.h"
+
+void DontDestroyOnLoadGameObject::Awake() {
+    engine::DontDestroyOnLoad(GetGameObject());
+}

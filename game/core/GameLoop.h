@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/Event.h"
+#include "game/core/Singleton.h"
+
+// The referee of one level: starts it before its first frame and turns the clearing of the last
+// wave (WinGame) or the hero's death (LoseGame) into the level's outcome, once. A win raises
+// OnWinGame before OnEndGame; a loss raises OnEndGame before OnLoseGame, so OnEndGame listeners
+// always see IsActivePlay false, and on a win IsWinGame true.
+class GameLoop : public Singleton<GameLoop> {
+    QUIVER_COMPONENT(GameLoop)
+
+public:
+    engine::Event<> OnWinGame;
+    engine::Event<> OnLoseGame;
+    engine::Event<> OnStartGame;
+    engine::Event<> OnEndGame;
+
+    void StartGame();
+    void WinGame();
+    void LoseGame();
+    void EndGame();
+
+    bool IsStartedGame() const { return startedGame; }
+    // True from creation, before the level starts; false once it has ended.
+    bool IsActivePlay() const { return isActivePlay; }
+    bool IsWinGame() const { return isWinGame; }
+    bool IsTutorial() const { return isTutorial; }
+    void SetIsTutorial(bool tutorial) { isTutorial = tutorial; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    void SetHeroTrigger(const char* trigger);
+
+    bool startedGame = false;
+    bool isActivePlay = true;
+    bool isWinGame = false;
+    bool isTutorial = false;
+};

@@ -1,0 +1,85 @@
+#include "game/core/LoadSystem.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObjects.h"
+#include "engine/core/Trace.h"
+#include "game/services/MyAnalyticsManager.h"
+
+void LoadSystem::Awake() {
+    engine::DontDestroyOnLoad(GetGameObject());
+    InitiazileData();
+    MyAnalyticsManager::SetUniqueLevelsCount(levelCount);
+    MyAnalyticsManager::SetLevelsRandomizer(true);
+    OnSceneStartLoad.Raise();
+    LoadRegularLevel();
+}
+
+void LoadSystem::InitiazileData() {
+    engine::KeyValueStore& store = GetEngine().Store();
+    level = store.HasKey(levelKey) ? static_cast<int>(store.GetInt(levelKey, 1)) : 1;
+    levelId = store.HasKey(levelIdKey) ? static_cast<int>(store.GetInt(levelIdKey, startLevelIndex)) : startLevelIndex;
+    levelCount = static_cast<int>(levelContainer.levelDatas.size());
+}
+
+void LoadSystem::LoadRegularLevel() {
+    if (levelCount <= 0) {
+        engine::Log::Error("LoadSystem on \"{}\": the level container is empty; no level to load", Name());
+        return;
+    }
+    if (levelId < 0 || levelId >= levelCount) {
+        // A list shortened by an update, or the wrap to index 1 in a one-level list. The saved
+        // index stays as it is; play the start level (or the first) instead.
+        const int fallback = startLevelIndex >= 0 && startLevelIndex < levelCount ? startLevelIndex : 0;
+        engine::Log::Warning("LoadSystem: level index {} is outside the level list of {} levels; playing index {}",
+                             levelId, levelCount, fallback);
+        levelId = fallback;
+    }
+    _currentLevelData = levelContainer.levelDatas[static_cast<size_t>(levelId)];
+    _hasCurrentLevelData = true;
+    engine::Trace::Event("LoadSystem", "LoadLevel")
+        .Field("level", level)
+        .Field("levelId", levelId)
+        .Field("scene", _currentLevelData.scene.scenePath);
+    GetEngine().Scenes().LoadScene(_currentLevelData.scene.scenePath);
+    // Once: subscribing on every load would raise OnSceneLoaded once more with each level played.
+    if (!_subscribedToSceneLoads) {
+        _subscribedToSceneLoads = true;
+        GetEngine().Scenes().SceneLoaded.Subscribe<&LoadSystem::OnEngineSceneLoaded>(this);
+    }
+}
+
+void LoadSystem::OnEngineSceneLoaded(engine::Scene& scene) {
+    (void)scene;
+    OnSceneLoaded.Raise();
+}
+
+void LoadSystem::CalculateNextLevel() {
+    OnStartCalculateNextLevel.Raise();
+    level = level + 1;
+    levelId = levelId + 1 < levelCount ? levelId + 1 : 1;
+    engine::KeyValueStore& store = GetEngine().Store();
+    store.SetInt(levelKey, level);
+    store.SetInt(levelIdKey, levelId);
+    OnEndCalculateNextLevel.Raise();
+    ForceReloadScene();
+}
+
+void LoadSystem::ForceReloadScene() {
+    MyAnalyticsManager::LevelRestart();
+    OnSceneStartLoad.Raise();
+    LoadRegularLevel();
+}
+
+void LoadSystem::LoadByIndex(int index) {
+    OnStartCalculateNextLevel.Raise();
+    levelId = index;
+    GetEngine().Store().SetInt(levelIdKey, levelId);
+    OnEndCalculateNextLevel.Raise();
+    OnSceneStartLoad.Raise();
+    LoadRegularLevel();
+}
+
+void LoadSystem::LevelIncrease() {
+    level = level + 1;
+    GetEngine().Store().SetInt(levelKey, level);
+}

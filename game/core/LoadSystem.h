@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Event.h"
+#include "game/core/LevelContainer.h"
+#include "game/core/Singleton.h"
+
+// Knows which level the player is on, loads its scene and moves on after a win. Made once at
+// start-up (in the scene at build index 1), it survives every scene load and keeps two numbers in
+// the store: the level number the player sees ("levelKey", only grows) and the index of the level
+// scene in the container ("levelIdKey", wraps to 1 at the end of the list).
+class LoadSystem : public Singleton<LoadSystem> {
+    QUIVER_COMPONENT(LoadSystem)
+
+public:
+    static void Reflect(auto& type) {
+        type.Field("levelContainer", &LoadSystem::levelContainer)
+            .Field("startLevelIndex", &LoadSystem::startLevelIndex)
+            .Field("levelIdKey", &LoadSystem::levelIdKey)
+            .Field("levelKey", &LoadSystem::levelKey);
+    }
+
+    engine::Event<> OnStartCalculateNextLevel;
+    engine::Event<> OnEndCalculateNextLevel;
+    engine::Event<> OnSceneStartLoad;
+    engine::Event<> OnSceneLoaded;
+
+    void InitiazileData();
+    void LoadScene() { LoadRegularLevel(); }
+    void LoadRegularLevel();
+    void CalculateNextLevel();
+    void ForceReloadScene();
+    void LoadByIndex(int index);
+    void LevelIncrease();
+    void GetAvailableWith(int max) { (void)max; }
+
+    const LevelContainer& Container() const { return levelContainer; }
+    int Level() const { return level; }
+    int LevelId() const { return levelId; }
+    int LevelCount() const { return levelCount; }
+    const LevelData* CurrentLevelData() const { return _hasCurrentLevelData ? &_currentLevelData : nullptr; }
+    bool TutorialShowed() const { return tutorialShowed; }
+    void SetTutorialShowed(bool showed) { tutorialShowed = showed; }
+
+protected:
+    void Awake() override;
+
+private:
+    void OnEngineSceneLoaded(engine::Scene& scene);
+
+    LevelContainer levelContainer;
+    int level = 1;
+    int levelId = 1;
+    int levelCount = -1;
+    int startLevelIndex = 0;
+    std::string levelIdKey = "levelIdKey";
+    std::string levelKey = "levelKey";
+    LevelData _currentLevelData;
+    bool _hasCurrentLevelData = false;
+    bool _subscribedToSceneLoads = false;
+    bool tutorialShowed = false;
+};

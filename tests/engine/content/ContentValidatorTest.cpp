@@ -1,0 +1,145 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "engine/content/ContentValidator.h"
+#include "engine/content/JsonFile.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Scene.h"
+#include "tests/engine/content/ContentTestTypes.h"
+
+namespace engine::test {
+namespace {
+
+const std::filesystem::path BROKEN = std::filesystem::path(QUIVER_TEST_DIR) / "content/broken";
+const std::filesystem::path SHIPPED = std::filesystem::path(QUIVER_TEST_DIR) / "../content";
+
+// Every "// expect: <start of an error line>" note in the files of a folder.
+std::vector<std::string> ExpectedErrors(const std::filesystem::path& root) {
+    std::vector<std::string> expected;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);) {
+            constexpr std::string_view NOTE = "// expect: ";
+            if (line.starts_with(NOTE)) {
+                expected.push_back(line.substr(NOTE.size()));
+            }
+        }
+    }
+    return expected;
+}
+
+TEST(ContentValidator, ShippedContentIsValid) {
+    Engine engine;
+    const ContentErrors errors = ContentValidator().Validate(engine, SHIPPED);
+    EXPECT_TRUE(errors.Empty()) << errors.Format();
+    Layers::Reset();
+}
+
+// Each broken file carries notes of the errors it must give; together they are every error.
+TEST(ContentValidator, BrokenCorpusGivesExactlyTheNotedErrors) {
+    Engine engine;
+    const ContentErrors errors = ContentValidator().Validate(engine, BROKEN);
+    Layers::Reset();
+    std::vector<std::string> expected = ExpectedErrors(BROKEN);
+    ASSERT_FALSE(expected.empty());
+    std::vector<std::string> unexpected;
+    for (const ContentError& error : errors.All()) {
+        const std::string line = error.Format();
+        const auto match = std::find_if(expected.begin(), expected.end(),
+                                        [&line](const std::string& note) { return line.starts_with(note); });
+        if (match == expected.end()) {
+            unexpected.push_back(line);
+        } else {
+            expected.erase(match);
+        }
+    }
+    EXPECT_THAT(unexpected, ::testing::IsEmpty());
+    EXPECT_THAT(expected, ::testing::IsEmpty()) << "noted but not reported";
+}
+
+class ContentValidatorFixture : public ContentFixture {
+protected:
+    void WriteSettings() {
+        Write("settings/project.json", R"({"kind": "settings", "buildList": ["Start.json"], "layers": {"9": "Enemy"}})");
+        Write("Start.json", R"({"kind": "scene", "objects": [{"name": "Guard", "layer": "Enemy",
+            "components": [{"type": "Sentry", "fields": {"tally": "Count.json"}}]}]})");
+    }
+};
+
+TEST_F(ContentValidatorFixture, RunsRegisteredChecksAndAssetKinds) {
+    WriteSettings();
+    Write("Count.json", R"({"kind": "tally", "count": "many"})");
+    ContentValidator validator;
+    validator.AddAssetKinds(&RegisterTestKinds);
+    std::vector<std::string> checkedScenes;
+    validator.AddSceneCheck([&checkedScenes](const Scene& scene, std::string_view file, ContentErrors& found) {
+        checkedScenes.emplace_back(file);
+        if (scene.FindByPath("Boss") == nullptr) {
+            found.Add(ContentSite{file, {}, {}}, "a level needs a Boss");
+        }
+    });
+    validator.AddFileCheck([](std::string_view file, const nlohmann::json& document, ContentErrors& found) {
+        if (document.contains("count")) {
+            found.Add(ContentSite{file, {}, "count"}, "counts are checked");
+        }
+    });
+    const ContentErrors found = validator.Validate(engine, folder.Path());
+    Layers::Reset();
+    std::vector<std::string> lines;
+    for (const ContentError& error : found.All()) {
+        lines.push_back(error.Format());
+    }
+    // The broken asset reports its own error once, although the scene names it too.
+    EXPECT_THAT(lines, ::testing::UnorderedElementsAre("Count.json: -: count: expected a whole number",
+                                                       "Count.json: -: count: counts are checked",
+                                                       "Start.json: Guard: Sentry.tally: asset \"Count.json\" failed to load",
+                                                       "Start.json: -: -: a level needs a Boss"));
+    EXPECT_THAT(checkedScenes, ::testing::ElementsAre("Start.json"));
+}
+
+TEST_F(ContentValidatorFixture, InstalledContentLoadsScenesThroughTheSceneManager) {
+    WriteSettings();
+    Write("Count.json", R"({"kind": "tally", "count": 2})");
+    ContentErrors found;
+    ASSERT_TRUE(content.Install(found)) << found.Format();
+    EXPECT_EQ(Layers::IndexOf("Enemy"), 9);
+    EXPECT_THAT(engine.Scenes().BuildList(), ::testing::ElementsAre("Start.json"));
+    engine.Scenes().LoadScene(0);
+    engine.Tick();
+    EXPECT_EQ(engine.Scenes().ActiveSceneBuildIndex(), 0);
+    const GameObject* guard = engine.Scenes().FindGameObject("Guard");
+    ASSERT_NE(guard, nullptr);
+    EXPECT_EQ(guard->Layer(), 9);
+    EXPECT_EQ(guard->GetComponent<Sentry>()->awakeCount, 1);
+    EXPECT_EQ(guard->GetComponent<Sentry>()->tally->count, 2);
+    Layers::Reset();
+}
+
+TEST(ProjectSettings, ShippedSettingsKeepTheBuiltInLayers) {
+    ProjectSettings settings;
+    ContentErrors errors;
+    ASSERT_TRUE(settings.Load(SHIPPED, errors)) << errors.Format();
+    EXPECT_TRUE(errors.Empty()) << errors.Format();
+    EXPECT_EQ(settings.LayerNames()[2], "Ignore Raycast");
+    EXPECT_FALSE(settings.BuildList().empty());
+}
+
+TEST_F(ContentValidatorFixture, SettingsSetTheCollisionMatrix) {
+    Write("settings/project.json", R"({"kind": "settings", "buildList": ["Start.json"], "layers": {"8": "Hero", "9": "Enemy"},
+        "noCollision": [["Hero", "Hero"], ["Enemy", "Water"]]})");
+    Write("Start.json", R"({"kind": "scene"})");
+    ProjectSettings settings;
+    ASSERT_TRUE(settings.Load(folder.Path(), errors));
+    ASSERT_TRUE(errors.Empty()) << errors.Format();
+    settings.ApplyLayers();
+    EXPECT_FALSE(Layers::Collide(8, 8));
+    EXPECT_FALSE(Layers::Collide(4, 9));
+    EXPECT_TRUE(Layers::Collide(8, 9));
+    Layers::Reset();
+}
+
+}  // namespace
+}  // namespace engine::test

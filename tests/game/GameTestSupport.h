@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+
+namespace game::test {
+
+// An engine with an in-memory trace, for game tests that read what happened.
+class TracedEngine {
+public:
+    TracedEngine() {
+        engine::Log::SetQuiet(true);
+        engine::Trace::KeepInMemory(true);
+        engine::Trace::ClearLines();
+    }
+    ~TracedEngine() {
+        engine::Trace::KeepInMemory(false);
+        engine::Log::SetQuiet(false);
+    }
+
+    // The trace lines of one source, parsed, in order.
+    std::vector<nlohmann::json> Lines(const std::string& source) const {
+        std::vector<nlohmann::json> result;
+        for (const std::string& line : engine::Trace::Lines()) {
+            nlohmann::json parsed = engine::Trace::Parse(line);
+            if (parsed.is_object() && parsed.value("source", "") == source) {
+                result.push_back(std::move(parsed));
+            }
+        }
+        return result;
+    }
+    std::vector<std::string> Events(const std::string& source) const {
+        std::vector<std::string> result;
+        for (const nlohmann::json& line : Lines(source)) {
+            result.push_back(line.value("event", ""));
+        }
+        return result;
+    }
+
+    engine::Engine engine;
+};
+
+}  // namespace game::test

@@ -1,0 +1,74 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/core/MoneyHandler.h"
+#include "game/core/Settings.h"
+#include "game/core/Statistics.h"
+#include "tests/engine/TempFolder.h"
+#include "tests/game/GameTestSupport.h"
+
+namespace {
+
+class SavedDataTest : public ::testing::Test {
+protected:
+    engine::test::TempFolder folder;
+    std::string path = folder.File("store.db");
+};
+
+TEST_F(SavedDataTest, FreshInstallDefaults) {
+    game::test::TracedEngine run;
+    run.engine.OpenStore(path);
+    EXPECT_EQ(MoneyHandler::MoneyData().Value(), 0);
+    EXPECT_EQ(Statistics::PlayerLevel(), 1);
+    EXPECT_EQ(Statistics::CurrentLevelNumber(), 0);
+    EXPECT_FALSE(Statistics::AllLevelsCompleted());
+    EXPECT_TRUE(Settings::VibrationEnabled());
+    EXPECT_EQ(MoneyHandler::MoneyData().StoreKey(), "DataValue MoneyDataKey");
+}
+
+TEST_F(SavedDataTest, MoneyReachesTheStoreOnlyWhenSaved) {
+    {
+        game::test::TracedEngine run;
+        run.engine.OpenStore(path);
+        std::vector<std::string> events;
+        MoneyHandler::OnValueAdded.Subscribe(nullptr, [&](int v) { events.push_back("added " + std::to_string(v)); });
+        MoneyHandler::OnValueChanged.Subscribe(nullptr, [&](int v) { events.push_back("changed " + std::to_string(v)); });
+        EXPECT_TRUE(MoneyHandler::AddMoney(0));
+        EXPECT_TRUE(MoneyHandler::AddMoney(25));
+        EXPECT_FALSE(MoneyHandler::AddMoney(-5));
+        EXPECT_FALSE(MoneyHandler::SubtractMoney(26));
+        EXPECT_TRUE(MoneyHandler::SubtractMoney(5));
+        EXPECT_THAT(events, ::testing::ElementsAre("added 0", "changed 0", "added 25", "changed 25", "changed 20"));
+        EXPECT_EQ(MoneyHandler::MoneyData().Value(), 20);
+        MoneyHandler::OnValueAdded.Clear();
+        MoneyHandler::OnValueChanged.Clear();
+    }
+    {
+        game::test::TracedEngine restart;
+        restart.engine.OpenStore(path);
+        EXPECT_EQ(MoneyHandler::MoneyData().Value(), 0);  // never saved
+        MoneyHandler::AddMoney(7);
+        MoneyHandler::SaveMoneyData();
+    }
+    game::test::TracedEngine again;
+    again.engine.OpenStore(path);
+    EXPECT_EQ(MoneyHandler::MoneyData().Value(), 7);
+}
+
+TEST_F(SavedDataTest, StatisticsAndSettingsPersist) {
+    {
+        game::test::TracedEngine run;
+        run.engine.OpenStore(path);
+        Statistics::SetPlayerLevel(4);
+        Statistics::SetAllLevelsCompleted(true);
+        Settings::SetVibrationEnabled(false);
+    }
+    game::test::TracedEngine run;
+    run.engine.OpenStore(path);
+    EXPECT_EQ(Statistics::PlayerLevel(), 4);
+    EXPECT_TRUE(Statistics::AllLevelsCompleted());
+    EXPECT_FALSE(Settings::VibrationEnabled());
+    EXPECT_EQ(run.engine.Store().GetInt("Vibration", -1), 0);
+}
+
+}  // namespace

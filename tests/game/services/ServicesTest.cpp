@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "game/core/Settings.h"
+#include "game/services/MyAnalyticsManager.h"
+#include "game/services/MyVibration.h"
+#include "tests/engine/TempFolder.h"
+#include "tests/game/GameTestSupport.h"
+
+namespace {
+
+TEST(VibrationHandler, PlaysTheStrongestQueuedPulseOncePerFrame) {
+    game::test::TracedEngine run;
+    MyVibration::Haptic(MyHapticTypes::Selection);
+    MyVibration::Haptic(MyHapticTypes::Failure);
+    MyVibration::Haptic(MyHapticTypes::LightImpact);
+    run.engine.Tick();
+    run.engine.Tick();  // nothing queued
+    MyVibration::Haptic(MyHapticTypes::LightImpact);
+    run.engine.Tick();
+    const auto pulses = run.Lines("Haptics");
+    ASSERT_EQ(pulses.size(), 2u);
+    EXPECT_EQ(pulses[0]["type"], "Failure");
+    EXPECT_EQ(pulses[0]["frame"], 1);
+    EXPECT_EQ(pulses[1]["type"], "LightImpact");
+    engine::GameObject* handler = run.engine.Scenes().FindGameObject("[Vibration Handler]");
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(&handler->GetScene(), &run.engine.Scenes().PersistentScene());
+}
+
+TEST(VibrationHandler, NothingWhileVibrationIsOff) {
+    game::test::TracedEngine run;
+    engine::test::TempFolder folder;
+    run.engine.OpenStore(folder.File("store.db"));
+    Settings::SetVibrationEnabled(false);
+    MyVibration::Haptic(MyHapticTypes::Failure);
+    run.engine.Tick();
+    EXPECT_TRUE(run.Lines("Haptics").empty());
+}
+
+TEST(MyAnalyticsManager, CountersLiveInTheStore) {
+    engine::test::TempFolder folder;
+    for (int session = 1; session <= 2; ++session) {
+        game::test::TracedEngine run;
+        run.engine.OpenStore(folder.File("store.db"));
+        MyAnalyticsManager::LevelStart("Level2", "default", "easy");
+        MyAnalyticsManager::LevelStart("Level2", "default", "easy");
+        MyAnalyticsManager::LevelStart("Level3", "default", "easy");
+        engine::KeyValueStore& store = run.engine.Store();
+        EXPECT_EQ(store.GetInt("Analytics_SessionCounter"), session);
+        EXPECT_EQ(store.GetInt("Analytics_TotalLevelStartCounter"), 3 * session);
+        EXPECT_EQ(store.GetInt("Analytics_LevelPreviousNumber"), 3);
+        // Level2 then Level3 each session; the second session begins on a different level again.
+        EXPECT_EQ(store.GetInt("Analytics_LevelIncrementalNumber"), 2 * session);
+    }
+}
+
+}  // namespace
