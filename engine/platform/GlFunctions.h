@@ -56,6 +56,7 @@
     X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                          \
     X(PFNGLUNIFORM1IPROC, Uniform1i)                                            \
     X(PFNGLUNIFORM1FPROC, Uniform1f)                                            \
+    X(PFNGLUNIFORM2FPROC, Uniform2f)                                            \
     X(PFNGLUNIFORM3FVPROC, Uniform3fv)                                          \
     X(PFNGLUNIFORM4FVPROC, Uniform4fv)                                          \
     X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                              \
@@ -69,6 +70,7 @@
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                          \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                    \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                    \
+    X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                                  \
     X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                \
     X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                          \
     X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                \

@@ -42,6 +42,7 @@ struct DrawList {
     };
     struct VertexBatch {
         const Texture* texture = nullptr;
+        bool transparent = false;
         MaterialMode mode = MaterialMode::Lit;
         bool castShadows = true;
         bool receiveShadows = true;
@@ -62,7 +63,21 @@ struct DrawList {
         glm::vec3 position;
         Color color;
     };
+    // Screen-space overlay, in pixels.
+    struct OverlayVertex {
+        glm::vec2 position;
+        glm::vec2 uv;
+        Color color;
+    };
+    struct OverlayBatch {
+        const Texture* texture = nullptr;
+        uint32_t first = 0;
+        uint32_t count = 0;
+    };
 
+    // The drawable, in pixels.
+    int width = 1;
+    int height = 1;
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
     glm::vec3 cameraPosition{0.0f};
@@ -90,6 +105,8 @@ struct DrawList {
     std::vector<Particle> particles;
     std::vector<ParticleBatch> particleBatches;
     std::vector<LineVertex> lines;
+    std::vector<OverlayVertex> overlayVertices;
+    std::vector<OverlayBatch> overlayBatches;
 
     void Clear() {
         instances.clear();
@@ -102,6 +119,8 @@ struct DrawList {
         particles.clear();
         particleBatches.clear();
         lines.clear();
+        overlayVertices.clear();
+        overlayBatches.clear();
         hasCamera = false;
         shadows = false;
     }

@@ -61,6 +61,13 @@ void ParticleSystem::Awake() {
     SetMaxParticles(_maxParticles);
 }
 
+ParticleSystemRenderer* ParticleSystem::GetRenderer() const {
+    if (_renderer.Get() == nullptr) {
+        _renderer.Reset(GetComponent<ParticleSystemRenderer>());
+    }
+    return _renderer.Get();
+}
+
 void ParticleSystem::OnEnable() {
     EnabledList().Add(this);
     if (_playOnAwake) {

@@ -160,7 +160,8 @@ public:
     Color CurrentColor(const Particle& particle) const;
     float CurrentSize(const Particle& particle) const;
 
-    ParticleSystemRenderer* GetRenderer() const { return _renderer.Get(); }
+    // The renderer on the same object (found again if it was added after the system).
+    ParticleSystemRenderer* GetRenderer() const;
 
     // Advances by `deltaTime` seconds of game time (the render system calls this every frame).
     void Simulate(float deltaTime);
@@ -201,7 +202,7 @@ private:
     SizeOverLifetime _sizeOverLifetime;
     int _randomSeed = 0;
 
-    Ref<ParticleSystemRenderer> _renderer;
+    mutable Ref<ParticleSystemRenderer> _renderer;
     std::vector<Particle> _particles;
     int _aliveCount = 0;
     bool _emitting = false;

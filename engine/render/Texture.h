@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -11,6 +12,8 @@ namespace engine {
 // Version changes). Rows run bottom to top, as GL reads them. Shared by std::shared_ptr.
 class Texture {
 public:
+    static constexpr std::string_view AssetKind = "texture";
+
     // [Limit: width, height >= 1; pixels empty (white) or width × height × 4 bytes]
     Texture(int width, int height, std::vector<uint8_t> pixels, std::string name = "");
     ~Texture();
