@@ -17,6 +17,9 @@ namespace {
 
 constexpr float GRAVITY = 9.81f;
 constexpr int MAX_PARTICLE_LIMIT = 100000;
+// Frame times add up with rounding errors (60 frames of 1/60 s may come to just under 1 s): a
+// time within this much of a mark has reached it.
+constexpr double TIME_EPSILON = 1e-6;
 
 ActiveList<ParticleSystem>& EnabledList() {
     static ActiveList<ParticleSystem> list;
@@ -157,13 +160,13 @@ void ParticleSystem::Simulate(float deltaTime) {
     _time += deltaTime;
     _rateAccumulator += _emissionRate * deltaTime;
     EmitDue();
-    while (_emitting && _time >= _duration) {
+    while (_emitting && _time + TIME_EPSILON >= _duration) {
         if (!_looping) {
             _emitting = false;
             _time = _duration;
             break;
         }
-        _time -= _duration;
+        _time = std::max(_time - _duration, 0.0);
         _nextBurst = 0;
         EmitDue();
     }
@@ -187,7 +190,7 @@ void ParticleSystem::AgeParticles(float deltaTime) {
 
 // Bursts reached in this cycle and the whole particles the rate has built up.
 void ParticleSystem::EmitDue() {
-    const float cycleTime = std::min(_time, _duration);
+    const double cycleTime = std::min(_time, static_cast<double>(_duration)) + TIME_EPSILON;
     while (_nextBurst < _bursts.size() && _bursts[_nextBurst].time <= cycleTime) {
         Emit(std::max(_bursts[_nextBurst].count, 0));
         ++_nextBurst;

@@ -120,7 +120,7 @@ public:
     bool IsPlaying() const { return _emitting || _aliveCount > 0; }
     bool IsStopped() const { return !IsPlaying(); }
     // Seconds into the current cycle.
-    float PlaybackTime() const { return _time; }
+    float PlaybackTime() const { return static_cast<float>(_time); }
 
     // Seconds of one cycle. [Limit: > 0]
     float Duration() const { return _duration; }
@@ -206,7 +206,7 @@ private:
     std::vector<Particle> _particles;
     int _aliveCount = 0;
     bool _emitting = false;
-    float _time = 0.0f;
+    double _time = 0.0;
     float _rateAccumulator = 0.0f;
     size_t _nextBurst = 0;
     int64_t _emittedCount = 0;

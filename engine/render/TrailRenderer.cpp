@@ -45,6 +45,7 @@ void TrailRenderer::Clear() {
     _first = 0;
     _count = 0;
     _hasHead = false;
+    _hasDrop = false;
 }
 
 void TrailRenderer::SetWidths(float startWidth, float endWidth) {
@@ -81,8 +82,11 @@ void TrailRenderer::UpdatePoints(double now) {
     if (!_emitting || _points.empty()) {
         return;
     }
-    if (_count == 0 || glm::distance(GetPoint(_count - 1).position, _head) >= _minVertexDistance) {
+    // Measured from the last point dropped, even once it has faded, so a trail at rest empties.
+    if (!_hasDrop || glm::distance(_lastDrop, _head) >= _minVertexDistance) {
         PushPoint(_head, now);
+        _lastDrop = _head;
+        _hasDrop = true;
     }
 }
 

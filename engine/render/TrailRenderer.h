@@ -86,6 +86,8 @@ private:
     int _count = 0;
     glm::vec3 _head{0.0f};
     bool _hasHead = false;
+    glm::vec3 _lastDrop{0.0f};
+    bool _hasDrop = false;
 };
 
 }  // namespace engine
