@@ -20,8 +20,9 @@ void InputState::BeginFrame() {
         }
         if (slot.endPending) {
             slot.endPending = false;
+            // The Began frame already reported where the finger lifted.
             slot.touch.phase = slot.pendingPhase;
-            slot.touch.deltaPosition = slot.touch.position - slot.frameStartPosition;
+            slot.touch.deltaPosition = glm::vec2(0.0f);
         } else {
             slot.touch.phase = TouchPhase::Stationary;
             slot.touch.deltaPosition = glm::vec2(0.0f);
@@ -108,6 +109,11 @@ void InputState::FingerMove(int fingerId, glm::vec2 position) {
         return;
     }
     slot->touch.position = position;
+    if (slot->touch.phase == TouchPhase::Began) {
+        // A touch has no movement in the frame it begins; it starts from where it is now.
+        slot->frameStartPosition = position;
+        return;
+    }
     slot->touch.deltaPosition = position - slot->frameStartPosition;
     if (slot->touch.phase == TouchPhase::Stationary && slot->touch.deltaPosition != glm::vec2(0.0f)) {
         slot->touch.phase = TouchPhase::Moved;
