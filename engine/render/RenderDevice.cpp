@@ -72,12 +72,13 @@ void SetUpWorldVertexAttributes() {
 }  // namespace
 
 int RenderDevice::Program::Uniform(const char* name) {
-    const auto found = uniforms.find(name);
-    if (found != uniforms.end()) {
-        return found->second;
+    for (const auto& [known, location] : uniforms) {
+        if (known == name || std::strcmp(known, name) == 0) {
+            return location;
+        }
     }
     const int location = gl::GetUniformLocation(id, name);
-    uniforms.emplace(name, location);
+    uniforms.emplace_back(name, location);
     return location;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -45,7 +46,8 @@ public:
 private:
     struct Program {
         uint32_t id = 0;
-        std::unordered_map<std::string, int> uniforms;
+        // Looked up by name on first use; a short list searched by strcmp allocates nothing.
+        std::vector<std::pair<const char*, int>> uniforms;
         int Uniform(const char* name);
     };
     struct MeshUpload {
