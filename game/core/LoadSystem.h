@@ -39,6 +39,7 @@ public:
     int Level() const { return level; }
     int LevelId() const { return levelId; }
     int LevelCount() const { return levelCount; }
+    int StartLevelIndex() const { return startLevelIndex; }
     const LevelData* CurrentLevelData() const { return _hasCurrentLevelData ? &_currentLevelData : nullptr; }
     bool TutorialShowed() const { return tutorialShowed; }
     void SetTutorialShowed(bool showed) { tutorialShowed = showed; }

@@ -1,0 +1,145 @@
+#include "app/GameRunner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/content/Content.h"
+#include "engine/content/RegisterEngineComponents.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Trace.h"
+#include "game/GameComponents.h"
+#include "game/core/GameLoop.h"
+
+namespace quiver {
+namespace {
+
+// Closes the trace file however the run ends.
+struct TraceFile {
+    ~TraceFile() { engine::Trace::Close(); }
+};
+
+std::unique_ptr<engine::FrameClock> MakeClock(const CommandLine& options) {
+    if (options.headless) {
+        return std::make_unique<engine::FixedFrameClock>();
+    }
+    return std::make_unique<engine::RealFrameClock>();
+}
+
+// A --store path that could only fail: a folder, or a file in a folder that does not exist.
+// Anything else goes to the store, which copes with damaged files without losing them.
+bool CheckStorePath(const std::string& path) {
+    std::error_code status;
+    const std::filesystem::path file(path);
+    if (std::filesystem::is_directory(file, status)) {
+        std::fprintf(stderr, "quiver: --store %s is a folder, not a file\n", path.c_str());
+        return false;
+    }
+    const std::filesystem::path folder = file.parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, status)) {
+        std::fprintf(stderr, "quiver: --store %s: folder %s does not exist\n", path.c_str(), folder.string().c_str());
+        return false;
+    }
+    return true;
+}
+
+// True once a level has been played and its outcome decided.
+bool LevelHasEnded() {
+    const GameLoop* loop = GameLoop::Existing();
+    return loop != nullptr && loop->IsStartedGame() && !loop->IsActivePlay();
+}
+
+}  // namespace
+
+int RunGame(const CommandLine& options) {
+    TraceFile traceCloser;
+    if (!options.traceFile.empty()) {
+        std::string error;
+        if (!engine::Trace::OpenFile(options.traceFile, &error)) {
+            std::fprintf(stderr, "quiver: --trace %s: %s\n", options.traceFile.c_str(), error.c_str());
+            return 1;
+        }
+    }
+    if (options.storeFile && !CheckStorePath(*options.storeFile)) {
+        return 1;
+    }
+    if (!options.inputFile.empty() && !std::filesystem::is_regular_file(options.inputFile)) {
+        std::fprintf(stderr, "quiver: --input %s: no such file\n", options.inputFile.c_str());
+        return 1;
+    }
+
+    engine::RegisterEngineComponents();
+    RegisterGameComponents();
+
+    engine::Engine engine(MakeClock(options));
+    const std::string storePath = options.storeFile.value_or(engine::KeyValueStore::DefaultPath());
+    if (!engine.OpenStore(storePath)) {
+        engine::Log::Warning("Progress is kept in memory for this run: {} cannot be written", storePath);
+    }
+    const uint64_t seed = options.seed.value_or(
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    engine.Rng().Seed(seed);
+    engine::Trace::Event("App", "Start").Field("seed", seed).Field("headless", options.headless);
+
+    const std::filesystem::path root =
+        options.contentDir.empty() ? engine::Content::DefaultRoot() : std::filesystem::path(options.contentDir);
+    engine::Content content(engine, root);
+    engine::ContentErrors errors;
+    const bool installed = content.Install(errors);
+    for (const engine::ContentError& error : errors.All()) {
+        std::fprintf(stderr, "%s\n", error.Format().c_str());
+    }
+    if (!installed) {
+        std::fprintf(stderr, "quiver: the content in %s cannot be used\n", root.string().c_str());
+        return 1;
+    }
+
+    engine::SceneManager& scenes = engine.Scenes();
+    const bool requested = options.startScene.empty() ? scenes.LoadScene(0) : scenes.LoadScene(options.startScene);
+    if (!requested) {
+        std::fprintf(stderr, "quiver: no start-up scene to load\n");
+        return 1;
+    }
+
+    int frameLimit = options.frames;
+    if (options.untilEnd && frameLimit == 0 && options.headless) {
+        frameLimit = CommandLine::UNTIL_END_FRAME_LIMIT;
+    }
+    int frame = 0;
+    bool started = false;
+    while (true) {
+        engine.Tick();
+        ++frame;
+        if (!started) {
+            // The start-up scene is built during the first frame; a failed build leaves the empty
+            // scene the engine starts with.
+            if (scenes.ActiveScene().Path().empty()) {
+                std::fprintf(stderr, "quiver: the start-up scene could not be loaded (see the log)\n");
+                return 1;
+            }
+            started = true;
+        }
+        if (options.untilEnd && LevelHasEnded()) {
+            break;
+        }
+        if (engine.QuitRequested()) {
+            break;
+        }
+        if (frameLimit > 0 && frame >= frameLimit) {
+            if (options.untilEnd) {
+                std::fprintf(stderr, "quiver: --until-end: the level had not ended after %d frames\n", frame);
+                engine::Trace::Event("App", "Quit").Field("frames", frame);
+                return 1;
+            }
+            break;
+        }
+    }
+    engine::Trace::Event("App", "Quit").Field("frames", frame);
+    return 0;
+}
+
+}  // namespace quiver
