@@ -3,17 +3,12 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 
-#include "engine/content/Content.h"
-#include "engine/content/RegisterEngineComponents.h"
-#include "engine/core/Engine.h"
+#include "app/GameSession.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Trace.h"
-#include "game/GameComponents.h"
-#include "game/core/GameLoop.h"
 
 namespace quiver {
 namespace {
@@ -22,13 +17,6 @@ namespace {
 struct TraceFile {
     ~TraceFile() { engine::Trace::Close(); }
 };
-
-std::unique_ptr<engine::FrameClock> MakeClock(const CommandLine& options) {
-    if (options.headless) {
-        return std::make_unique<engine::FixedFrameClock>();
-    }
-    return std::make_unique<engine::RealFrameClock>();
-}
 
 // A --store path that could only fail: a folder, or a file in a folder that does not exist.
 // Anything else goes to the store, which copes with damaged files without losing them.
@@ -45,12 +33,6 @@ bool CheckStorePath(const std::string& path) {
         return false;
     }
     return true;
-}
-
-// True once a level has been played and its outcome decided.
-bool LevelHasEnded() {
-    const GameLoop* loop = GameLoop::Existing();
-    return loop != nullptr && loop->IsStartedGame() && !loop->IsActivePlay();
 }
 
 }  // namespace
@@ -72,29 +54,23 @@ int RunGame(const CommandLine& options) {
         return 1;
     }
 
-    engine::RegisterEngineComponents();
-    RegisterGameComponents();
-
-    engine::Engine engine(MakeClock(options));
-    const std::string storePath = options.storeFile.value_or(engine::KeyValueStore::DefaultPath());
-    if (!engine.OpenStore(storePath)) {
-        engine::Log::Warning("Progress is kept in memory for this run: {} cannot be written", storePath);
-    }
-    const uint64_t seed = options.seed.value_or(
+    GameSession::Options sessionOptions;
+    sessionOptions.headless = options.headless;
+    sessionOptions.contentDir = options.contentDir;
+    sessionOptions.storeFile = options.storeFile;
+    sessionOptions.seed = options.seed.value_or(
         static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    engine.Rng().Seed(seed);
-    engine::Trace::Event("App", "Start").Field("seed", seed).Field("headless", options.headless);
+    GameSession session(sessionOptions);
+    engine::Engine& engine = session.Engine();
+    engine::Trace::Event("App", "Start").Field("seed", sessionOptions.seed).Field("headless", options.headless);
 
-    const std::filesystem::path root =
-        options.contentDir.empty() ? engine::Content::DefaultRoot() : std::filesystem::path(options.contentDir);
-    engine::Content content(engine, root);
     engine::ContentErrors errors;
-    const bool installed = content.Install(errors);
+    const bool installed = session.Install(errors);
     for (const engine::ContentError& error : errors.All()) {
         std::fprintf(stderr, "%s\n", error.Format().c_str());
     }
     if (!installed) {
-        std::fprintf(stderr, "quiver: the content in %s cannot be used\n", root.string().c_str());
+        std::fprintf(stderr, "quiver: the content in %s cannot be used\n", session.Content().Root().string().c_str());
         return 1;
     }
 
@@ -123,10 +99,7 @@ int RunGame(const CommandLine& options) {
             }
             started = true;
         }
-        if (options.untilEnd && LevelHasEnded()) {
-            break;
-        }
-        if (engine.QuitRequested()) {
+        if ((options.untilEnd && session.LevelHasEnded()) || engine.QuitRequested()) {
             break;
         }
         if (frameLimit > 0 && frame >= frameLimit) {

@@ -9,6 +9,7 @@
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/GameAssets.h"
 #include "game/GameComponents.h"
 #include "game/GameContentRules.h"
 
@@ -30,6 +31,7 @@ int RunValidateCommand(const std::vector<std::string>& args) {
     engine::Engine engine;
     engine::ContentValidator validator;
     validator.AddAssetKinds(&engine::RegisterEngineAssetKinds);
+    validator.AddAssetKinds(&RegisterGameAssetKinds);
     AddGameContentChecks(validator, root);
     const engine::ContentErrors errors = validator.Validate(engine, root);
     for (const engine::ContentError& error : errors.All()) {

@@ -8,6 +8,7 @@
 #include "game/core/GameLoop.h"
 #include "game/core/Loader.h"
 #include "game/core/LoadSystem.h"
+#include "game/player/NavMeshPlayer.h"
 #include "game/player/Player.h"
 #include "game/pools/PoolManager.h"
 #include "game/services/MyAdsManager.h"
@@ -27,6 +28,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Loader>();
     ComponentRegistry::Register<LoadSystem>();
     ComponentRegistry::Register<Player>();
+    ComponentRegistry::Register<NavMeshPlayer>();
     ComponentRegistry::Register<PoolManager>();
     ComponentRegistry::Register<MyAdsManager>();
     ComponentRegistry::Register<VibrationHandler>();

@@ -48,7 +48,8 @@ void CheckLoadSystems(const engine::Scene& scene, std::string_view file, engine:
         }
         for (size_t i = 0; i < levels.size(); ++i) {
             const std::string& scenePath = levels[i].Scene().ScenePath();
-            const std::string field = fmt::format("levelContainer.levelDatas[{}].scene.scenePath", i);
+            const std::string field = fmt::format("levelContainer ({}): levelDatas[{}].scene.scenePath",
+                                                  loadSystem.ContainerPath(), i);
             std::error_code status;
             if (scenePath.empty()) {
                 errors.Add({file, path, field}, "no scene given");

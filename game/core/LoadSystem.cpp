@@ -5,6 +5,11 @@
 #include "engine/core/Trace.h"
 #include "game/services/MyAnalyticsManager.h"
 
+const LevelContainer& LoadSystem::Container() const {
+    static const LevelContainer empty;
+    return levelContainer ? *levelContainer : empty;
+}
+
 void LoadSystem::Awake() {
     engine::DontDestroyOnLoad(GetGameObject());
     InitiazileData();
@@ -18,13 +23,13 @@ void LoadSystem::InitiazileData() {
     engine::KeyValueStore& store = GetEngine().Store();
     level = store.HasKey(levelKey) ? static_cast<int>(store.GetInt(levelKey, 1)) : 1;
     levelId = store.HasKey(levelIdKey) ? static_cast<int>(store.GetInt(levelIdKey, startLevelIndex)) : startLevelIndex;
-    levelCount = static_cast<int>(levelContainer.levelDatas.size());
+    levelCount = static_cast<int>(Container().levelDatas.size());
 }
 
 void LoadSystem::LoadRegularLevel() {
     if (levelCount <= 0) {
         engine::Log::Error("LoadSystem on \"{}\": field levelContainer: the level list is empty, so there is no level "
-                           "to start (add entries to levelContainer.levelDatas)",
+                           "to start (add entries to Container().levelDatas)",
                            Name());
         return;
     }
@@ -37,7 +42,7 @@ void LoadSystem::LoadRegularLevel() {
         levelId = fallback;
         GetEngine().Store().SetInt(levelIdKey, levelId);
     }
-    _currentLevelData = levelContainer.levelDatas[static_cast<size_t>(levelId)];
+    _currentLevelData = Container().levelDatas[static_cast<size_t>(levelId)];
     _hasCurrentLevelData = true;
     engine::Trace::Event("LoadSystem", "LoadLevel")
         .Field("level", level)

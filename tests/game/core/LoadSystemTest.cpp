@@ -31,11 +31,12 @@ protected:
     void Configure(LoadSystem& loadSystem) {
         // Content sets these fields; here they are set the same way, through reflection.
         const engine::ComponentType& type = loadSystem.Type();
-        auto* container = static_cast<LevelContainer*>(
-            type.FindField("levelContainer")->Address(type.FieldOwner(loadSystem)));
+        container.levelDatas.clear();
         for (int i = 0; i < levelCount; ++i) {
-            container->levelDatas.push_back({{"Level" + std::to_string(i)}, false});
+            container.levelDatas.push_back({{"Level" + std::to_string(i)}, false});
         }
+        *static_cast<engine::Asset<LevelContainer>*>(type.FindField("levelContainer")->Address(type.FieldOwner(loadSystem))) =
+            engine::Asset<LevelContainer>(&container, nullptr);
         *static_cast<int*>(type.FindField("startLevelIndex")->Address(type.FieldOwner(loadSystem))) = startIndex;
     }
 
@@ -54,6 +55,7 @@ protected:
     game::test::TracedEngine run;
     int levelCount = 5;
     int startIndex = 2;
+    LevelContainer container;
 };
 
 TEST_F(LoadSystemTest, FirstLaunchPlaysTheStartIndexAndStoresNothing) {
