@@ -6,6 +6,7 @@
 
 #include "engine/content/ContentValidator.h"
 #include "engine/content/JsonFile.h"
+#include "engine/content/RegisterEngineComponents.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "tests/engine/content/ContentTestTypes.h"
@@ -33,7 +34,10 @@ std::vector<std::string> ExpectedErrors(const std::filesystem::path& root) {
 
 TEST(ContentValidator, ShippedContentIsValid) {
     Engine engine;
-    const ContentErrors errors = ContentValidator().Validate(engine, SHIPPED);
+    RegisterEngineComponents();
+    ContentValidator validator;
+    validator.AddAssetKinds(&RegisterEngineAssetKinds);
+    const ContentErrors errors = validator.Validate(engine, SHIPPED);
     EXPECT_TRUE(errors.Empty()) << errors.Format();
     Layers::Reset();
 }
