@@ -72,6 +72,12 @@ bool GameDisplay::SaveScreenshot(const std::string& path, std::string& error) {
     return Screenshot::WritePng(path, width, height, _pixels, error);
 }
 
+void GameDisplay::SetDeveloperOverlayVisible(bool visible) {
+    if (_overlay) {
+        _overlay->SetVisible(visible);
+    }
+}
+
 void GameDisplay::EndFrame() {
     if (!_window) {
         return;

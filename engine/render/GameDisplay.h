@@ -50,6 +50,9 @@ public:
     // `error` set, when headless or the file cannot be written.
     bool SaveScreenshot(const std::string& path, std::string& error);
 
+    // The developer overlay is also toggled by F1 or the key left of 1.
+    void SetDeveloperOverlayVisible(bool visible);
+
     // Draws the developer overlay, shows the frame and waits out the frame budget when the
     // display does not pace itself (nothing of that when headless).
     void EndFrame();

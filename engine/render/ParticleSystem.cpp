@@ -58,6 +58,11 @@ const std::vector<ParticleSystem*>& ParticleSystem::AllEnabled() {
     return EnabledList().Items();
 }
 
+void ParticleSystem::SetRandomSeed(int seed) {
+    _randomSeed = seed;
+    _random.Seed(_randomSeed != 0 ? static_cast<uint64_t>(_randomSeed) : NextAutomaticSeed());
+}
+
 void ParticleSystem::Awake() {
     _random.Seed(_randomSeed != 0 ? static_cast<uint64_t>(_randomSeed) : NextAutomaticSeed());
     _renderer.Reset(GetComponent<ParticleSystemRenderer>());

@@ -152,6 +152,9 @@ public:
     ColorOverLifetime& GetColorOverLifetime() { return _colorOverLifetime; }
     SizeOverLifetime& GetSizeOverLifetime() { return _sizeOverLifetime; }
 
+    // Restarts the system's random sequence; 0 picks the next of a fixed run-wide sequence.
+    void SetRandomSeed(int seed);
+
     int ParticleCount() const { return _aliveCount; }
     const Particle* Particles() const { return _particles.data(); }
     // Particles emitted since the last Play, dropped ones included.

@@ -191,5 +191,70 @@ TEST_F(RenderOffscreenTest, ScreenshotWritesAPng) {
     EXPECT_NE(error.find("shot.png"), std::string::npos);
 }
 
+TEST_F(RenderOffscreenTest, DeveloperOverlayDrawsOverTheFrameWhenShown) {
+    RenderFrame();
+    EXPECT_EQ(At(20, 20).b, 255) << "sky before";
+    display->EndFrame();
+    display->Device()->ReadPixels(WIDTH, HEIGHT, pixels);
+    EXPECT_EQ(At(20, 20).b, 255) << "hidden by default";
+
+    display->SetDeveloperOverlayVisible(true);
+    RenderFrame();
+    // The offscreen driver's swap keeps the back buffer, so the overlay's window can be read.
+    display->EndFrame();
+    display->Device()->ReadPixels(WIDTH, HEIGHT, pixels);
+    EXPECT_LT(At(20, 20).b, 200) << "the overlay's dark window covers the top left";
+}
+
+// The same effect, headless and on a screen, gives the same particles frame by frame.
+std::vector<glm::vec4> RunSparks(bool withScreen) {
+    Engine engine;
+    std::unique_ptr<GameDisplay> display;
+    if (withScreen) {
+        WindowSettings settings;
+        settings.width = 64;
+        settings.height = 64;
+        settings.visible = false;
+        settings.vsync = false;
+        std::string error;
+        display = GameDisplay::Create(engine, settings, error);
+        EXPECT_NE(display, nullptr) << error;
+    } else {
+        display = GameDisplay::CreateHeadless(engine);
+    }
+    GameObject& object = engine.Scenes().ActiveScene().CreateGameObject("Sparks");
+    object.SetActive(false);
+    auto& system = object.AddComponent<ParticleSystem>();
+    object.AddComponent<ParticleSystemRenderer>();
+    system.SetRandomSeed(11);
+    system.SetLooping(false);
+    system.SetDuration(0.5f);
+    system.SetEmissionRate(40.0f);
+    system.SetGravityModifier(1.0f);
+    system.SetStartLifetime({0.2f, 0.6f});
+    object.SetActive(true);
+    std::vector<glm::vec4> states;
+    for (int frame = 0; frame < 80; ++frame) {
+        engine.Tick();
+        if (display) {
+            display->EndFrame();
+        }
+        for (int index = 0; index < system.ParticleCount(); ++index) {
+            states.emplace_back(system.Particles()[index].position, system.Particles()[index].age);
+        }
+        states.emplace_back(static_cast<float>(system.ParticleCount()), system.IsStopped() ? 1.0f : 0.0f, 0.0f, 0.0f);
+    }
+    return states;
+}
+
+TEST(RenderHeadless, ParticlesAdvanceTheSameWithOrWithoutAScreen) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const std::vector<glm::vec4> headless = RunSparks(false);
+    const std::vector<glm::vec4> windowed = RunSparks(true);
+    EXPECT_EQ(headless, windowed);
+    ASSERT_FALSE(headless.empty());
+    EXPECT_EQ(headless.back().y, 1.0f) << "the effect has stopped by the end";
+}
+
 }  // namespace
 }  // namespace engine
