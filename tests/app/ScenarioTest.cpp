@@ -111,6 +111,18 @@ TEST_F(ScenarioTest, AFreshGameWalksTheFirstLevelWaveByWaveAndWins) {
     EXPECT_GT(starts[3]["time"].get<double>() - starts[1]["time"].get<double>(), 8.0);
 }
 
+TEST_F(ScenarioTest, TheRunAfterAWinStartsOnTheNextLevel) {
+    Start(SHIPPED).Engine().Scenes().LoadScene(0);
+    ASSERT_GT(RunUntilEnd(60 * 60), 0);  // the game ends on the win screen, before any continue
+    session.reset();
+    engine::Trace::ClearLines();
+    Start(SHIPPED).Engine().Scenes().LoadScene(0);
+    ASSERT_GT(RunUntilEnd(60 * 60), 0);
+    const auto load = Lines("LoadSystem", "LoadLevel").at(0);
+    EXPECT_EQ(load["scene"], "levels/Level2.json");
+    EXPECT_EQ(load["level"], 2);
+}
+
 TEST_F(ScenarioTest, TheStoredLevelIsTheOnePlayed) {
     Start(SHIPPED, 1).Engine().Scenes().LoadScene(0);
     ASSERT_GT(RunUntilEnd(60 * 60), 0);
