@@ -87,6 +87,8 @@ public:
 private:
     class LinkProcess;
 
+    bool LoadLayers(const NavMeshData& data, std::string& error);
+    bool InitQueries(int maxAgents, float maxAgentRadius);
     void RebuildTilesAt(const glm::vec3& point);
 
     std::unique_ptr<dtTileCacheAlloc> _allocator;
