@@ -299,12 +299,21 @@ bool NavMeshWorld::FindNearest(const glm::vec3& point, const glm::vec3& halfExte
 }
 
 bool NavMeshWorld::CalculatePath(const glm::vec3& from, const glm::vec3& to, NavMeshPath& path) const {
-    path.ClearCorners();
     uint32_t startPolygon = 0;
-    uint32_t endPolygon = 0;
     glm::vec3 start{0.0f};
-    glm::vec3 end{0.0f};
     if (!FindNearest(from, _queryExtents, startPolygon, start)) {
+        path.ClearCorners();
+        return false;
+    }
+    return CalculatePathFrom(startPolygon, start, to, path);
+}
+
+bool NavMeshWorld::CalculatePathFrom(uint32_t startPolygon, const glm::vec3& start, const glm::vec3& to,
+                                     NavMeshPath& path) const {
+    path.ClearCorners();
+    uint32_t endPolygon = 0;
+    glm::vec3 end{0.0f};
+    if (startPolygon == 0) {
         return false;
     }
     // A destination away from the mesh still gives a partial path towards the nearest point.

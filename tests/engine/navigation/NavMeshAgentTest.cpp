@@ -54,6 +54,26 @@ TEST_F(NavMeshAgentTest, DestinationAndPathStayPendingUntilTheNavigationStep) {
     EXPECT_FALSE(agent.SetPath(invalid));
 }
 
+TEST_F(NavMeshAgentTest, PathRecomputedAndAssignedEveryFrameIsNeverLeftPending) {
+    AddSurface();
+    AddFloor("Floor", {0, 0, 0}, 20, 20);
+    AddBlock(ActiveScene(), "Wall", {0, 1, 0}, {1, 2, 12});
+    NavMeshAgent& agent = AddAgent("Hero", {-5, 0, 0});
+    NavMeshPath path;
+    int pendingAfterStep = 0;
+    const int frames = StepUntil(
+        [&] {
+            pendingAfterStep += agent.PathPending() ? 1 : 0;
+            if (!agent.CalculatePath({5, 0, 0}, path) || !agent.SetPath(path)) {
+                ADD_FAILURE() << "no path";
+            }
+            return agent.HasPath() && agent.RemainingDistance() < 0.1f;
+        },
+        900);
+    EXPECT_GT(frames, 0);
+    EXPECT_EQ(pendingAfterStep, 0);
+}
+
 TEST_F(NavMeshAgentTest, ArrivesWithinItsStoppingDistanceAndStays) {
     AddSurface();
     AddFloor("Floor", {0, 0, 0}, 20, 20);
