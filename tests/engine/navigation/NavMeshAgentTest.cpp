@@ -175,6 +175,18 @@ TEST_F(NavMeshAgentTest, WithoutAutomaticTraversalWaitsOnTheLinkUntilToldItIsDon
     EXPECT_FALSE(agent.IsOnOffMeshLink());
 }
 
+TEST_F(NavMeshAgentTest, LinkDataFollowsTheDirectionOfTravel) {
+    GapWithLink();
+    NavMeshAgent& agent = AddAgent("Hero", {8, 0, 0});
+    agent.SetAutoTraverseOffMeshLink(false);
+    ASSERT_TRUE(agent.SetDestination({-8, 0, 0}));
+    ASSERT_GT(StepUntil([&] { return agent.IsOnOffMeshLink(); }, 600), 0);
+    EXPECT_GT(agent.CurrentOffMeshLinkData().startPosition.x, 1.0f);
+    EXPECT_LT(agent.CurrentOffMeshLinkData().endPosition.x, -1.0f);
+    // The path goes on from the far end of the link.
+    EXPECT_LT(Flat(agent.Path().Corners()[1], agent.CurrentOffMeshLinkData().endPosition), 0.3f);
+}
+
 TEST_F(NavMeshAgentTest, AutomaticTraversalCrossesTheLinkAtItsSpeed) {
     GapWithLink();
     NavMeshAgent& agent = AddAgent("Runner", {-8, 0, 0});
