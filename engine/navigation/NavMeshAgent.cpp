@@ -233,8 +233,12 @@ void NavMeshAgent::ResetPath() {
 }
 
 bool NavMeshAgent::PathPending() const {
-    if (_request != Request::None) {
+    // A destination waits for the next navigation step; an assigned path is there at once.
+    if (_request == Request::Destination) {
         return true;
+    }
+    if (_request == Request::Path) {
+        return false;
     }
     const NavMeshWorld* world = World();
     if (world == nullptr || _crowdIndex < 0 || !_hasTarget) {
@@ -250,6 +254,9 @@ bool NavMeshAgent::HasPath() const {
 }
 
 NavMeshPathStatus NavMeshAgent::PathStatus() const {
+    if (_request == Request::Path) {
+        return _requestedPath.Status();
+    }
     NavMeshWorld* world = World();
     if (world == nullptr || _crowdIndex < 0 || !_hasTarget) {
         return NavMeshPathStatus::PathInvalid;
@@ -268,6 +275,9 @@ NavMeshPathStatus NavMeshAgent::PathStatus() const {
 }
 
 const NavMeshPath& NavMeshAgent::Path() const {
+    if (_request == Request::Path) {
+        return _requestedPath;
+    }
     if (_pathDirty) {
         RefreshPath();
     }

@@ -26,7 +26,8 @@ protected:
     }
 };
 
-TEST_F(NavMeshAgentTest, DestinationAndPathStayPendingUntilTheNavigationStep) {
+// A destination waits for the navigation step; a path worked out and assigned is the agent's at once.
+TEST_F(NavMeshAgentTest, DestinationStaysPendingUntilTheNavigationStepAnAssignedPathDoesNot) {
     AddSurface();
     AddFloor("Floor", {0, 0, 0}, 20, 20);
     NavMeshAgent& agent = AddAgent("Agent", {-5, 0, 0});
@@ -45,7 +46,9 @@ TEST_F(NavMeshAgentTest, DestinationAndPathStayPendingUntilTheNavigationStep) {
     EXPECT_TRUE(agent.HasPath());  // Calculating alone changes nothing.
     EXPECT_LT(Flat(agent.Path().Corners().back(), {5, 0, 3}), 0.05f);
     ASSERT_TRUE(agent.SetPath(path));
-    EXPECT_TRUE(agent.PathPending());
+    EXPECT_FALSE(agent.PathPending());
+    EXPECT_EQ(agent.PathStatus(), NavMeshPathStatus::PathComplete);
+    EXPECT_LT(Flat(agent.Path().Corners().back(), {0, 0, -6}), 0.05f);
     Step();
     EXPECT_FALSE(agent.PathPending());
     EXPECT_LT(Flat(agent.Path().Corners().back(), {0, 0, -6}), 0.05f);
