@@ -3,7 +3,7 @@
 
 #include "engine/animation/AnimationAssets.h"
 #include "engine/animation/Animator.h"
-#include "tests/engine/content/ContentTestTypes.h"
+#include "tests/engine/content/ContentFixture.h"
 
 namespace engine::test {
 namespace {
