@@ -12,6 +12,7 @@
 #include "game/player/Player.h"
 #include "game/pools/PoolManager.h"
 #include "game/services/MyAdsManager.h"
+#include "game/services/MyPoliciesManager.h"
 #include "game/services/VibrationHandler.h"
 #include "game/waves/StartWave.h"
 #include "game/waves/Wave.h"
@@ -31,6 +32,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<NavMeshPlayer>();
     ComponentRegistry::Register<PoolManager>();
     ComponentRegistry::Register<MyAdsManager>();
+    ComponentRegistry::Register<MyPoliciesManager>();
+    ComponentRegistry::Register<PolicyPopup>();
     ComponentRegistry::Register<VibrationHandler>();
     ComponentRegistry::Register<Wave>();
     ComponentRegistry::Register<StartWave>();
