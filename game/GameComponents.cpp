@@ -4,6 +4,10 @@
 #include "game/aggressors/Aggressor.h"
 #include "game/aggressors/AggressorWave.h"
 #include "game/core/DontDestroyOnLoad.h"
+#include "game/effects/FxPool.h"
+#include "game/effects/FxPresenter.h"
+#include "game/enemies/EnemyPart.h"
+#include "game/projectiles/Arrow.h"
 #include "game/core/DontDestroyOnLoadGameObject.h"
 #include "game/core/GameLoop.h"
 #include "game/core/Loader.h"
@@ -23,7 +27,14 @@ void RegisterGameComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<Aggressor>();
     ComponentRegistry::Register<AggressorWave>();
+    ComponentRegistry::Register<Arrow>();
     ComponentRegistry::Register<DontDestroyOnLoadGameObject>();
+    ComponentRegistry::Register<EnemyPart>();
+    ComponentRegistry::Register<EnemyPartFxPool>();
+    ComponentRegistry::Register<FxPool>();
+    ComponentRegistry::Register<FxPresenter>();
+    ComponentRegistry::Register<Part>();
+    ComponentRegistry::Register<TrailClear>();
     ComponentRegistry::Register<Morrowfin::Scripts::DontDestroyOnLoad>();
     ComponentRegistry::Register<GameLoop>();
     ComponentRegistry::Register<Loader>();
