@@ -6,9 +6,12 @@
 #include <string>
 
 #include "engine/animation/AnimationSystem.h"
+#include "engine/camera/CameraRigSystem.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/tween/TweenSystem.h"
 
 namespace quiver {
 
@@ -41,8 +44,11 @@ public:
 
 private:
     engine::Engine _engine;
+    engine::PhysicsWorld _physics{_engine};
     engine::AnimationSystem _animation{_engine};
     engine::NavigationSystem _navigation{_engine};
+    engine::TweenSystem _tweens{_engine};
+    engine::CameraRigSystem _cameraRig{_engine};
     engine::Content _content;
 };
 
