@@ -12,6 +12,7 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiSystem.h"
 
 namespace quiver {
 
@@ -39,6 +40,8 @@ public:
 
     engine::Engine& Engine() { return _engine; }
     engine::Content& Content() { return _content; }
+    // Screens, HUD and buttons; the window's input feeds its event system.
+    engine::UiSystem& Ui() { return _ui; }
     // True once a level has been played and its outcome decided.
     bool LevelHasEnded() const;
 
@@ -49,6 +52,7 @@ private:
     engine::NavigationSystem _navigation{_engine};
     engine::TweenSystem _tweens{_engine};
     engine::CameraRigSystem _cameraRig{_engine};
+    engine::UiSystem _ui{_engine};
     engine::Content _content;
 };
 
