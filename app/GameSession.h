@@ -12,6 +12,7 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiPlatformBridge.h"
 #include "engine/ui/UiSystem.h"
 
 namespace quiver {
@@ -40,8 +41,11 @@ public:
 
     engine::Engine& Engine() { return _engine; }
     engine::Content& Content() { return _content; }
-    // Screens, HUD and buttons; the window's input feeds its event system.
     engine::UiSystem& Ui() { return _ui; }
+
+    // The view a headless run lays its screens out for: a portrait phone.
+    static constexpr int DEFAULT_WIDTH = 540;
+    static constexpr int DEFAULT_HEIGHT = 960;
     // True once a level has been played and its outcome decided.
     bool LevelHasEnded() const;
 
@@ -53,6 +57,7 @@ private:
     engine::TweenSystem _tweens{_engine};
     engine::CameraRigSystem _cameraRig{_engine};
     engine::UiSystem _ui{_engine};
+    engine::UiPlatformBridge _uiBridge{_engine, _ui};
     engine::Content _content;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/RegisterUiComponents.h"
+#include "engine/render/RenderAssets.h"
 
 namespace engine {
 namespace {
@@ -52,11 +53,13 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<PerlinNoise>();
     ComponentRegistry::Register<CameraBrain>();
     RegisterUiComponents();
+    RegisterRenderComponents();
 }
 
 void RegisterEngineAssetKinds(AssetRegistry& assets) {
     RegisterAnimationAssetKinds(assets);
     RegisterUiAssetKinds(assets);
+    RegisterRenderAssetKinds(assets);
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "app/GameSession.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/render/GameDisplay.h"
 #include "tests/engine/TempFolder.h"
 
 namespace {
@@ -110,6 +111,18 @@ TEST_F(ScenarioTest, AFreshGameWalksTheFirstLevelWaveByWaveAndWins) {
     EXPECT_GT(starts[3]["time"].get<double>() - starts[1]["time"].get<double>(), 8.0);
 }
 
+TEST_F(ScenarioTest, TheRunAfterAWinStartsOnTheNextLevel) {
+    Start(SHIPPED).Engine().Scenes().LoadScene(0);
+    ASSERT_GT(RunUntilEnd(60 * 60), 0);  // the game ends on the win screen, before any continue
+    session.reset();
+    engine::Trace::ClearLines();
+    Start(SHIPPED).Engine().Scenes().LoadScene(0);
+    ASSERT_GT(RunUntilEnd(60 * 60), 0);
+    const auto load = Lines("LoadSystem", "LoadLevel").at(0);
+    EXPECT_EQ(load["scene"], "levels/Level2.json");
+    EXPECT_EQ(load["level"], 2);
+}
+
 TEST_F(ScenarioTest, TheStoredLevelIsTheOnePlayed) {
     Start(SHIPPED, 1).Engine().Scenes().LoadScene(0);
     ASSERT_GT(RunUntilEnd(60 * 60), 0);
@@ -125,6 +138,24 @@ TEST_F(ScenarioTest, ASingleImmediateStartWaveIsWonTwoFramesAfterTheStartWithout
     const int won = Lines("GameLoop", "OnWinGame").at(0)["frame"];
     EXPECT_EQ(won - started, 2);
     EXPECT_TRUE(Lines("Player", "OnStartMoving").empty());
+}
+
+// Scripted fingers go through the input system to the user interface: a tap on the button clicks
+// it, a tap beside it does not.
+TEST_F(ScenarioTest, FingersReachTheUserInterface) {
+    quiver::GameSession& game = Start(SCENARIOS);
+    std::unique_ptr<engine::GameDisplay> display = engine::GameDisplay::CreateHeadless(game.Engine());
+    std::string error;
+    ASSERT_TRUE(display->LoadInputTimeline((SCENARIOS / "ui/TapMiddle.json").string(), error)) << error;
+    game.Engine().Scenes().LoadScene("ui/Button.json");
+    for (int frame = 0; frame < 12; ++frame) {
+        game.Engine().Tick();
+        display->EndFrame();
+    }
+    const auto clicks = Lines("Ui", "Click");
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0]["object"], "Go");
+    display.reset();
 }
 
 }  // namespace
