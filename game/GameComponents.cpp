@@ -12,7 +12,12 @@
 #include "game/core/GameLoop.h"
 #include "game/core/Loader.h"
 #include "game/core/LoadSystem.h"
+#include "game/player/AimPosition.h"
+#include "game/player/CameraShake.h"
+#include "game/player/Control.h"
+#include "game/player/ControlSystem.h"
 #include "game/player/NavMeshPlayer.h"
+#include "game/player/PlayerShoot.h"
 #include "game/player/Player.h"
 #include "game/pools/PoolManager.h"
 #include "game/services/MyAdsManager.h"
@@ -27,7 +32,11 @@ void RegisterGameComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<Aggressor>();
     ComponentRegistry::Register<AggressorWave>();
+    ComponentRegistry::Register<AimPosition>();
     ComponentRegistry::Register<Arrow>();
+    ComponentRegistry::Register<CameraShake>();
+    ComponentRegistry::Register<Control>();
+    ComponentRegistry::Register<ControlSystem>();
     ComponentRegistry::Register<DontDestroyOnLoadGameObject>();
     ComponentRegistry::Register<EnemyPart>();
     ComponentRegistry::Register<EnemyPartFxPool>();
@@ -41,6 +50,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<LoadSystem>();
     ComponentRegistry::Register<Player>();
     ComponentRegistry::Register<NavMeshPlayer>();
+    ComponentRegistry::Register<PlayerShoot>();
     ComponentRegistry::Register<PoolManager>();
     ComponentRegistry::Register<MyAdsManager>();
     ComponentRegistry::Register<MyPoliciesManager>();
@@ -50,4 +60,5 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<StartWave>();
     ComponentRegistry::Register<WaveController>();
     ComponentRegistry::Register<WavePoint>();
+    ComponentRegistry::Register<Weapon>();
 }
