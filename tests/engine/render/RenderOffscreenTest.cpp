@@ -138,18 +138,21 @@ TEST_F(RenderOffscreenTest, LitBoxShowsExpectedColours) {
     EXPECT_GT(shadowGround.r, 20) << "shadowed ground keeps the ambient light";
 }
 
-TEST_F(RenderOffscreenTest, SharedMeshesAreDrawnInOneInstancedCall) {
+TEST_F(RenderOffscreenTest, SharedMeshesAreDrawnInOneInstancedCallPerMode) {
     auto mesh = std::make_shared<Mesh>(PrimitiveMeshes::Sphere(0.3f));
     for (int index = 0; index < 20; ++index) {
         const float hue = static_cast<float>(index) / 20.0f;
-        AddShape("Ball", mesh, MakeMaterial({hue, 1.0f - hue, 0.5f, 1.0f}), {-3.0f + 0.3f * index, 0.3f, 2.0f});
+        const MaterialMode mode = index % 2 == 0 ? MaterialMode::Lit : MaterialMode::Unlit;
+        AddShape("Ball", mesh, MakeMaterial({hue, 1.0f - hue, 0.5f, 1.0f}, mode), {-3.0f + 0.3f * index, 0.3f, 2.0f});
     }
     RenderFrame();
     const RenderStats& stats = display->Render().Stats();
-    // Ground, box and the twenty balls in three scene calls, plus the shadow pass.
-    EXPECT_EQ(stats.instancedBatches, 3);
+    // Ground, box, the lit balls and the unlit balls; colours differ per instance.
     EXPECT_EQ(stats.visibleRenderers, 22);
-    EXPECT_EQ(stats.drawCalls - stats.shadowDrawCalls, 3);
+    EXPECT_EQ(stats.instancedBatches, 4);
+    // The shadow map takes one call per mesh, whatever the materials.
+    EXPECT_EQ(stats.shadowDrawCalls, 3);
+    EXPECT_EQ(stats.drawCalls, 4 + 3);
 }
 
 TEST_F(RenderOffscreenTest, ParticleBurstAndOverlayDrawOverTheScene) {
