@@ -6,9 +6,14 @@
 #include <string>
 
 #include "engine/animation/AnimationSystem.h"
+#include "engine/camera/CameraRigSystem.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiPlatformBridge.h"
+#include "engine/ui/UiSystem.h"
 
 namespace quiver {
 
@@ -36,13 +41,23 @@ public:
 
     engine::Engine& Engine() { return _engine; }
     engine::Content& Content() { return _content; }
+    engine::UiSystem& Ui() { return _ui; }
+
+    // The view a headless run lays its screens out for: a portrait phone.
+    static constexpr int DEFAULT_WIDTH = 540;
+    static constexpr int DEFAULT_HEIGHT = 960;
     // True once a level has been played and its outcome decided.
     bool LevelHasEnded() const;
 
 private:
     engine::Engine _engine;
+    engine::PhysicsWorld _physics{_engine};
     engine::AnimationSystem _animation{_engine};
     engine::NavigationSystem _navigation{_engine};
+    engine::TweenSystem _tweens{_engine};
+    engine::CameraRigSystem _cameraRig{_engine};
+    engine::UiSystem _ui{_engine};
+    engine::UiPlatformBridge _uiBridge{_engine, _ui};
     engine::Content _content;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/content/RegisterEngineComponents.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "game/GameAssets.h"
 #include "game/GameComponents.h"
@@ -26,14 +27,7 @@ int RunValidateCommand(const std::vector<std::string>& args) {
         std::fprintf(stderr, "quiver validate: %s is not a folder\n", root.string().c_str());
         return 2;
     }
-    engine::RegisterEngineComponents();
-    RegisterGameComponents();
-    engine::Engine engine;
-    engine::ContentValidator validator;
-    validator.AddAssetKinds(&engine::RegisterEngineAssetKinds);
-    validator.AddAssetKinds(&RegisterGameAssetKinds);
-    AddGameContentChecks(validator, root);
-    const engine::ContentErrors errors = validator.Validate(engine, root);
+    const engine::ContentErrors errors = ValidateGameContent(root);
     for (const engine::ContentError& error : errors.All()) {
         std::printf("%s\n", error.Format().c_str());
     }

@@ -3,6 +3,11 @@
 #include <fmt/format.h>
 
 #include "engine/content/ContentValidator.h"
+#include "engine/content/RegisterEngineComponents.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "game/GameAssets.h"
+#include "game/GameComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -104,4 +109,17 @@ void AddGameContentChecks(engine::ContentValidator& validator, const std::filesy
         CheckHeroes(scene, file, errors);
         CheckWaves(scene, file, errors);
     });
+}
+
+engine::ContentErrors ValidateGameContent(const std::filesystem::path& root) {
+    engine::RegisterEngineComponents();
+    RegisterGameComponents();
+    engine::Engine engine;
+    engine::ContentValidator validator;
+    validator.AddAssetKinds(&engine::RegisterEngineAssetKinds);
+    validator.AddAssetKinds(&RegisterGameAssetKinds);
+    AddGameContentChecks(validator, root);
+    engine::ContentErrors errors = validator.Validate(engine, root);
+    engine::Layers::Reset();
+    return errors;
 }

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "engine/content/ContentErrors.h"
+
 namespace engine {
 class ContentValidator;
 }
@@ -11,3 +13,7 @@ class ContentValidator;
 // a hero with his animator, hit point and miss points, waves with their points. `root` is the
 // content folder being checked.
 void AddGameContentChecks(engine::ContentValidator& validator, const std::filesystem::path& root);
+
+// Every problem in the content folder `root` by the loader's rules and the game's, with every
+// engine and game component and asset kind known: what `quiver validate` reports.
+engine::ContentErrors ValidateGameContent(const std::filesystem::path& root);

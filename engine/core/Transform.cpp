@@ -290,6 +290,7 @@ Transform* Transform::Find(std::string_view path) const {
 
 void Transform::MarkChanged() {
     ++_version;
+    ++s_changeCount;
     if (_worldDirty) {
         // Descendants of a dirty transform are dirty already: reading a child's world placement
         // reads its parent's first.

@@ -76,6 +76,9 @@ public:
     // Changes whenever the world placement may have changed since it was last read; engine
     // parts that mirror transforms (physics) compare it to see whether they must follow.
     uint64_t Version() const { return _version; }
+    // Counts changes to every transform in the process, so that a mirror can skip its scan of
+    // versions when nothing has moved.
+    static uint64_t ChangeCount() { return s_changeCount; }
 
     static glm::quat FromEuler(const glm::vec3& degrees);
     static glm::vec3 ToEuler(const glm::quat& rotation);
@@ -93,6 +96,8 @@ private:
     glm::vec3 _localScale{1.0f};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    static inline uint64_t s_changeCount = 0;
+
     uint64_t _version = 1;
 
     mutable glm::mat4 _localToWorld{1.0f};

@@ -148,7 +148,7 @@ dtCrowdAgentParams NavMeshAgent::MakeParameters() const {
     parameters.radius = _radius;
     parameters.height = _height;
     parameters.maxAcceleration = std::max(0.0f, _acceleration);
-    parameters.maxSpeed = (_isStopped || _arrived) ? 0.0f : std::max(0.0f, _speed);
+    parameters.maxSpeed = _appliedMaxSpeed;
     parameters.collisionQueryRange = _radius * 12.0f;
     parameters.pathOptimizationRange = _radius * 30.0f;
     parameters.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
@@ -160,10 +160,35 @@ dtCrowdAgentParams NavMeshAgent::MakeParameters() const {
     return parameters;
 }
 
+float NavMeshAgent::BrakingSpeed(const NavMeshWorld& world) const {
+    const float speed = std::max(0.0f, _speed);
+    if (_isStopped || _arrived) {
+        return 0.0f;
+    }
+    if (!_autoBraking || !_hasTarget || _crowdIndex < 0) {
+        return speed;
+    }
+    // Slow down so as to stand still at the stopping distance: v = sqrt(2 a d) over what is left.
+    const dtCrowdAgent* agent = const_cast<NavMeshWorld&>(world).Crowd().getAgent(_crowdIndex);
+    if (agent->ncorners == 0 || (agent->cornerFlags[agent->ncorners - 1] & DT_STRAIGHTPATH_END) == 0) {
+        return speed;
+    }
+    float remaining = 0.0f;
+    glm::vec3 from = _position;
+    for (int i = 0; i < agent->ncorners; ++i) {
+        const glm::vec3 corner = ToVec(&agent->cornerVerts[i * 3]);
+        remaining += glm::distance(from, corner);
+        from = corner;
+    }
+    const float left = std::max(0.0f, remaining - _stoppingDistance);
+    return std::min(speed, std::sqrt(2.0f * std::max(0.0f, _acceleration) * left));
+}
+
 void NavMeshAgent::ApplyParameters(NavMeshWorld& world) {
     if (_crowdIndex < 0) {
         return;
     }
+    _appliedMaxSpeed = BrakingSpeed(world);
     const dtCrowdAgentParams parameters = MakeParameters();
     world.Crowd().updateAgentParameters(_crowdIndex, &parameters);
     _parametersDirty = false;
@@ -208,8 +233,12 @@ void NavMeshAgent::ResetPath() {
 }
 
 bool NavMeshAgent::PathPending() const {
-    if (_request != Request::None) {
+    // A destination waits for the next navigation step; an assigned path is there at once.
+    if (_request == Request::Destination) {
         return true;
+    }
+    if (_request == Request::Path) {
+        return false;
     }
     const NavMeshWorld* world = World();
     if (world == nullptr || _crowdIndex < 0 || !_hasTarget) {
@@ -225,6 +254,9 @@ bool NavMeshAgent::HasPath() const {
 }
 
 NavMeshPathStatus NavMeshAgent::PathStatus() const {
+    if (_request == Request::Path) {
+        return _requestedPath.Status();
+    }
     NavMeshWorld* world = World();
     if (world == nullptr || _crowdIndex < 0 || !_hasTarget) {
         return NavMeshPathStatus::PathInvalid;
@@ -243,6 +275,9 @@ NavMeshPathStatus NavMeshAgent::PathStatus() const {
 }
 
 const NavMeshPath& NavMeshAgent::Path() const {
+    if (_request == Request::Path) {
+        return _requestedPath;
+    }
     if (_pathDirty) {
         RefreshPath();
     }
@@ -345,7 +380,7 @@ void NavMeshAgent::BeforeCrowdUpdate(NavMeshWorld& world, float deltaTime) {
     if (_crowdIndex < 0) {
         return;
     }
-    if (_parametersDirty) {
+    if (_parametersDirty || BrakingSpeed(world) != _appliedMaxSpeed) {
         ApplyParameters(world);
     }
     if (_link != LinkState::None) {
@@ -493,9 +528,10 @@ void NavMeshAgent::AfterCrowdUpdate(NavMeshWorld& world, float deltaTime) {
     }
     MarkPathDirty();
     if (_link != LinkState::None) {
-        MoveOnLink(world, deltaTime);
         // While waiting on a link the game moves the object itself.
-        if (_link == LinkState::Approaching || _link == LinkState::Crossing) {
+        const bool moving = _link == LinkState::Approaching || _link == LinkState::Crossing;
+        MoveOnLink(world, deltaTime);
+        if (moving && _link != LinkState::None) {
             WriteTransform(deltaTime);
         }
         return;

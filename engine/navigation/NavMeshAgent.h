@@ -31,8 +31,9 @@ struct OffMeshLinkData {
 //
 // Enabling places the agent on the mesh when it stands near one (within about two metres; the
 // mesh may be built later in the same frame); otherwise it stays off the mesh until warped or
-// enabled again. A destination or path given during a frame is taken up by the next navigation
-// step: until then PathPending() is true. Agents cross off-mesh links in a straight line at their
+// enabled again. A destination given during a frame is taken up by the next navigation step:
+// until then PathPending() is true. A path assigned with SetPath is the agent's path at once
+// (Path(), PathStatus(), not pending); it starts moving the agent in the next step. Agents cross off-mesh links in a straight line at their
 // speed, or, with automatic traversal off, stop at the link's start, report it, and wait there
 // until CompleteOffMeshLink() puts them at its end.
 //
@@ -92,8 +93,8 @@ public:
     // A path from the agent's position to `target`, found now. False (and an invalid path) when
     // the agent is off the mesh or the target is nowhere near it.
     bool CalculatePath(const glm::vec3& target, NavMeshPath& path);
-    // Follows `path` (made by CalculatePath) from the next navigation step. False for an invalid
-    // or empty path, or an agent off the mesh.
+    // Makes `path` (made by CalculatePath) the agent's path now; the agent follows it from the
+    // next navigation step. False for an invalid or empty path, or an agent off the mesh.
     bool SetPath(const NavMeshPath& path);
     // Drops the destination and the path; the agent slows to a stop.
     void ResetPath();
@@ -143,6 +144,7 @@ private:
     NavMeshWorld* World() const;
     bool EnsurePlaced();
     dtCrowdAgentParams MakeParameters() const;
+    float BrakingSpeed(const NavMeshWorld& world) const;
     void ApplyParameters(NavMeshWorld& world);
     void ApplyRequest(NavMeshWorld& world);
     void FollowTransform(NavMeshWorld& world);
@@ -179,6 +181,7 @@ private:
     glm::vec3 _writtenPosition{0.0f};
     glm::vec3 _position{0.0f};  // On the mesh, without the base offset.
     glm::vec3 _linkVelocity{0.0f};
+    float _appliedMaxSpeed = 0.0f;
     NavMeshPathStatus _status = NavMeshPathStatus::PathInvalid;
 
     LinkState _link = LinkState::None;

@@ -10,9 +10,6 @@
 namespace engine {
 namespace {
 
-constexpr Color MESH_COLOR{0.2f, 0.5f, 1.0f, 0.8f};
-constexpr Color LINK_COLOR{1.0f, 0.6f, 0.1f, 1.0f};
-constexpr Color PATH_COLOR{0.2f, 1.0f, 0.3f, 1.0f};
 // Lines sit a little above the surface so the floor does not hide them.
 constexpr glm::vec3 LIFT{0.0f, 0.05f, 0.0f};
 

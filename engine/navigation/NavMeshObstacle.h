@@ -19,9 +19,10 @@ struct EnumTraits<NavMeshObstacleShape> {
 // A shape that cuts a hole in the navigation mesh while the component is enabled (cover that
 // stands, a closed door). The hole appears in the next navigation step; paths and agents route
 // around it, and disabling the component restores the mesh. A Capsule carves an upright
-// cylinder; a Box turns with the object about the vertical axis only. An obstacle that moves more
-// than `carveMoveThreshold` is carved again at its new place. Without `carving` the obstacle
-// leaves the mesh alone.
+// cylinder; a Box turns with the object about the vertical axis only. The hole is the shape grown
+// by the mesh's agent radius. An obstacle that moves more than `carveMoveThreshold` (or turns
+// more than 2 degrees) is carved again at its new place. Without `carving` it leaves the mesh
+// alone.
 class NavMeshObstacle final : public Component {
     QUIVER_COMPONENT(NavMeshObstacle)
 
@@ -73,6 +74,7 @@ private:
     // Navigation system side.
     uint32_t _carved = 0;
     glm::vec3 _carvedAt{0.0f};
+    float _carvedYaw = 0.0f;
     bool _dirty = true;
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <fmt/format.h>
+#include <glm/geometric.hpp>
 #include <recastnavigation/DetourCrowd.h>
 
 #include "engine/core/DebugDraw.h"
@@ -30,6 +31,8 @@ NavigationSystem* g_current = nullptr;
 // Changes whenever the built data would come out differently for the same input.
 constexpr uint64_t FORMAT_SEED = 0x51'55'49'56'45'52'4e'31ull;
 constexpr size_t REGISTRY_RESERVE = 256;
+// A carved obstacle turned further than this about the vertical is carved again.
+constexpr float TURN_THRESHOLD_DEGREES = 2.0f;
 
 std::string HashText(uint64_t hash) {
     return fmt::format("{:016x}", hash);
@@ -190,7 +193,9 @@ bool NavigationSystem::CalculatePath(const glm::vec3& from, const glm::vec3& to,
 
 bool NavigationSystem::SamplePosition(const glm::vec3& point, float maxDistance, glm::vec3& hit) {
     uint32_t polygon = 0;
-    return EnsureMesh() && _world->FindNearest(point, glm::vec3(maxDistance), polygon, hit);
+    // The query box finds polygons by their bounds; the nearest point itself may lie further.
+    return EnsureMesh() && _world->FindNearest(point, glm::vec3(maxDistance), polygon, hit) &&
+           glm::distance(point, hit) <= maxDistance;
 }
 
 OffMeshLink* NavigationSystem::FindLink(uint32_t linkId) const {
@@ -240,7 +245,10 @@ void NavigationSystem::SyncObstacles() {
 void NavigationSystem::CarveObstacle(NavMeshObstacle& obstacle) {
     const Transform& transform = obstacle.GetTransform();
     const glm::vec3 center = transform.TransformPoint(obstacle._center);
-    const bool moved = obstacle._carved != 0 && glm::length(center - obstacle._carvedAt) > obstacle._carveMoveThreshold;
+    const float yawDegrees = transform.EulerAngles().y;
+    const bool moved = obstacle._carved != 0 &&
+                       (glm::length(center - obstacle._carvedAt) > obstacle._carveMoveThreshold ||
+                        std::abs(std::remainder(yawDegrees - obstacle._carvedYaw, 360.0f)) > TURN_THRESHOLD_DEGREES);
     if (!obstacle._dirty && !moved) {
         return;
     }
@@ -250,16 +258,21 @@ void NavigationSystem::CarveObstacle(NavMeshObstacle& obstacle) {
     if (!obstacle._carving) {
         return;
     }
+    // The tile cache marks only the shape itself, after the mesh's erosion: grow it by the agent
+    // radius so that agents keep their distance from it as they do from walls.
+    const float margin = _settings.agentRadius;
     const glm::vec3 scale = glm::abs(transform.LossyScale());
     if (obstacle._shape == NavMeshObstacleShape::Box) {
-        const float yaw = glm::radians(transform.EulerAngles().y);
-        obstacle._carved = _world->AddBoxObstacle(center, obstacle._size * scale * 0.5f, yaw);
+        const float yaw = glm::radians(yawDegrees);
+        const glm::vec3 half = obstacle._size * scale * 0.5f + glm::vec3(margin, 0.0f, margin);
+        obstacle._carved = _world->AddBoxObstacle(center, half, yaw);
     } else {
         const float height = obstacle._height * scale.y;
-        const float radius = obstacle._radius * std::max(scale.x, scale.z);
+        const float radius = obstacle._radius * std::max(scale.x, scale.z) + margin;
         obstacle._carved = _world->AddCylinderObstacle(center - glm::vec3(0.0f, height * 0.5f, 0.0f), radius, height);
     }
     obstacle._carvedAt = center;
+    obstacle._carvedYaw = yawDegrees;
     if (obstacle._carved == 0) {
         Log::Warning("NavMeshObstacle on '{}' is not carved: the mesh holds {} obstacles at most", obstacle.Name(),
                      _settings.maxObstacles);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObjects.h"
 #include "engine/core/Trace.h"
 
 struct MyAdsManager::Request {
@@ -20,6 +21,10 @@ struct MyAdsManager::Request {
         }
     }
 };
+
+void MyAdsManager::Awake() {
+    engine::DontDestroyOnLoad(GetGameObject());
+}
 
 void MyAdsManager::InterstitialShow(std::function<void()> interstitialClosed, std::string_view placeName) {
     Instance()->Show(std::move(interstitialClosed), placeName);

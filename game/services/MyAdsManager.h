@@ -49,6 +49,10 @@ public:
     void NotifyRewardedAvailability(bool available);
     bool IsShowing() const { return _showing; }
 
+protected:
+    // Placed in the loader scene, it stays for the whole run, so its intervals do too.
+    void Awake() override;
+
 private:
     struct Request;
 

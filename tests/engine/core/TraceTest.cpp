@@ -36,6 +36,14 @@ long allocationCount = 0;
     }
     throw std::bad_alloc();
 }
+// The library's temporary buffers (std::stable_sort) use the nothrow form; it must come from
+// malloc too, as the replaced delete frees it.
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (countingAllocations) {
+        ++allocationCount;
+    }
+    return std::malloc(size == 0 ? 1 : size);
+}
 [[gnu::noinline]] void operator delete(void* memory) noexcept {
     std::free(memory);
 }

@@ -82,6 +82,28 @@ TEST_F(NavMeshPathTest, JumpLinkJoinsTheFloorsAndShowsInThePath) {
     EXPECT_LT(glm::distance(*(start + 1), {1.7f, 0, 0}), 1.0f);
 }
 
+TEST_F(NavMeshPathTest, LinksSwitchedAfterTheBuildJoinAndPartTheFloors) {
+    AddSurface();
+    AddFloor("West", {-6, 0, 0}, 9, 10);
+    AddFloor("East", {6, 0, 0}, 9, 10);
+    NavMeshPath path;
+    ASSERT_TRUE(navigation.CalculatePath({-8, 0, 0}, {8, 0, 0}, path));
+    ASSERT_EQ(path.Status(), NavMeshPathStatus::PathPartial);
+
+    OffMeshLink& link = AddLink("Jump", {-1.7f, 0, 3}, {1.7f, 0, 3}, NavArea::JUMP);
+    ASSERT_TRUE(navigation.CalculatePath({-8, 0, 0}, {8, 0, 0}, path));
+    EXPECT_EQ(path.Status(), NavMeshPathStatus::PathComplete);
+
+    link.SetActivated(false);
+    ASSERT_TRUE(navigation.CalculatePath({-8, 0, 0}, {8, 0, 0}, path));
+    EXPECT_EQ(path.Status(), NavMeshPathStatus::PathPartial);
+
+    link.SetActivated(true);
+    link.GetGameObject().SetActive(false);
+    ASSERT_TRUE(navigation.CalculatePath({-8, 0, 0}, {8, 0, 0}, path));
+    EXPECT_EQ(path.Status(), NavMeshPathStatus::PathPartial);
+}
+
 TEST_F(NavMeshPathTest, ObstacleReroutesWhileEnabledAndRestoresWhenDisabled) {
     AddSurface();
     AddFloor("Floor", {0, 0, 0}, 20, 20);
@@ -110,6 +132,39 @@ TEST_F(NavMeshPathTest, ObstacleReroutesWhileEnabledAndRestoresWhenDisabled) {
     Step();
     ASSERT_TRUE(navigation.CalculatePath({-5, 0, 0}, {5, 0, 0}, path));
     EXPECT_NEAR(path.Length(), throughTheGap, 0.01f);
+}
+
+TEST_F(NavMeshPathTest, ObstaclesCarveTheirShapeAsTheObjectIsTurned) {
+    AddSurface();
+    AddFloor("Floor", {0, 0, 0}, 20, 20);
+    GameObject& object = ActiveScene().CreateGameObject("Beam");
+    object.GetTransform().SetPosition({0, 1, 0});
+    NavMeshObstacle& obstacle = object.AddComponent<NavMeshObstacle>();
+    obstacle.SetSize({6, 2, 0.6f});
+    struct Case {
+        const char* name;
+        NavMeshObstacleShape shape;
+        float yaw;
+        glm::vec3 blocked;
+        glm::vec3 open;
+    };
+    // Turning by +45 degrees takes the object's +x axis towards -z.
+    const Case cases[] = {
+        {"box along x", NavMeshObstacleShape::Box, 0.0f, {2.5f, 0, 0}, {0, 0, 2.5f}},
+        {"box turned +45", NavMeshObstacleShape::Box, 45.0f, {2, 0, -2}, {2, 0, 2}},
+        {"box turned -45", NavMeshObstacleShape::Box, -45.0f, {2, 0, 2}, {2, 0, -2}},
+        {"capsule", NavMeshObstacleShape::Capsule, 0.0f, {0.8f, 0, 0.8f}, {2.5f, 0, 0}},
+    };
+    glm::vec3 hit;
+    obstacle.SetRadius(1.5f);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        obstacle.SetShape(test.shape);
+        object.GetTransform().SetEulerAngles({0, test.yaw, 0});
+        Step();
+        EXPECT_FALSE(navigation.SamplePosition(test.blocked, 0.3f, hit));
+        EXPECT_TRUE(navigation.SamplePosition(test.open, 0.3f, hit));
+    }
 }
 
 }  // namespace
