@@ -4,6 +4,10 @@
 #include "game/aggressors/Aggressor.h"
 #include "game/aggressors/AggressorWave.h"
 #include "game/core/DontDestroyOnLoad.h"
+#include "game/effects/FxPool.h"
+#include "game/effects/FxPresenter.h"
+#include "game/enemies/EnemyPart.h"
+#include "game/projectiles/Arrow.h"
 #include "game/core/DontDestroyOnLoadGameObject.h"
 #include "game/core/GameLoop.h"
 #include "game/core/Loader.h"
@@ -12,6 +16,7 @@
 #include "game/player/Player.h"
 #include "game/pools/PoolManager.h"
 #include "game/services/MyAdsManager.h"
+#include "game/services/MyPoliciesManager.h"
 #include "game/services/VibrationHandler.h"
 #include "game/waves/StartWave.h"
 #include "game/waves/Wave.h"
@@ -22,7 +27,14 @@ void RegisterGameComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<Aggressor>();
     ComponentRegistry::Register<AggressorWave>();
+    ComponentRegistry::Register<Arrow>();
     ComponentRegistry::Register<DontDestroyOnLoadGameObject>();
+    ComponentRegistry::Register<EnemyPart>();
+    ComponentRegistry::Register<EnemyPartFxPool>();
+    ComponentRegistry::Register<FxPool>();
+    ComponentRegistry::Register<FxPresenter>();
+    ComponentRegistry::Register<Part>();
+    ComponentRegistry::Register<TrailClear>();
     ComponentRegistry::Register<Morrowfin::Scripts::DontDestroyOnLoad>();
     ComponentRegistry::Register<GameLoop>();
     ComponentRegistry::Register<Loader>();
@@ -31,6 +43,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<NavMeshPlayer>();
     ComponentRegistry::Register<PoolManager>();
     ComponentRegistry::Register<MyAdsManager>();
+    ComponentRegistry::Register<MyPoliciesManager>();
+    ComponentRegistry::Register<PolicyPopup>();
     ComponentRegistry::Register<VibrationHandler>();
     ComponentRegistry::Register<Wave>();
     ComponentRegistry::Register<StartWave>();
