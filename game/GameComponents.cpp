@@ -21,6 +21,7 @@
 #include "game/player/Player.h"
 #include "game/pools/PoolManager.h"
 #include "game/services/MyAdsManager.h"
+#include "game/ui/PopIn.h"
 #include "game/services/MyPoliciesManager.h"
 #include "game/services/VibrationHandler.h"
 #include "game/waves/StartWave.h"
@@ -52,6 +53,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<NavMeshPlayer>();
     ComponentRegistry::Register<PlayerShoot>();
     ComponentRegistry::Register<PoolManager>();
+    ComponentRegistry::Register<PopIn>();
     ComponentRegistry::Register<MyAdsManager>();
     ComponentRegistry::Register<MyPoliciesManager>();
     ComponentRegistry::Register<PolicyPopup>();

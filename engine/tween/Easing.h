@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/FieldType.h"
+
 namespace engine {
 
 // The standard easing curves. Each maps a tween's elapsed fraction in [0, 1] to its progress;
@@ -39,6 +41,20 @@ enum class Ease : uint8_t {
     InBounce,
     OutBounce,
     InOutBounce,
+};
+
+// Designer fields of type Ease are written by name ("OutBack").
+template <>
+struct EnumTraits<Ease> {
+    static constexpr EnumEntry entries[] = {
+        {"Linear", 0}, {"InSine", 1}, {"OutSine", 2}, {"InOutSine", 3}, {"InQuad", 4},
+        {"OutQuad", 5}, {"InOutQuad", 6}, {"InCubic", 7}, {"OutCubic", 8}, {"InOutCubic", 9},
+        {"InQuart", 10}, {"OutQuart", 11}, {"InOutQuart", 12}, {"InQuint", 13}, {"OutQuint", 14},
+        {"InOutQuint", 15}, {"InExpo", 16}, {"OutExpo", 17}, {"InOutExpo", 18}, {"InCirc", 19},
+        {"OutCirc", 20}, {"InOutCirc", 21}, {"InBack", 22}, {"OutBack", 23}, {"InOutBack", 24},
+        {"InElastic", 25}, {"OutElastic", 26}, {"InOutElastic", 27}, {"InBounce", 28}, {"OutBounce", 29},
+        {"InOutBounce", 30},
+    };
 };
 
 class Easing {
