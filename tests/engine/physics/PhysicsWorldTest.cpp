@@ -141,6 +141,38 @@ TEST_F(PhysicsWorldTest, AColliderJoinsTheBodyAddedAboveItAndFallsBackWhenItGoes
     EXPECT_EQ(hit.gameObject, &child);
 }
 
+TEST_F(PhysicsWorldTest, ABodysCollidersComeAndGoWhileItMoves) {
+    Rigidbody& body = DynamicBox("Body", {0, 0, 5});
+    body.SetUseGravity(false);
+    BoxCollider& own = *body.GetComponent<BoxCollider>();
+    GameObject& wing = Object("Wing", {3, 0, 5}, &body.GetTransform());
+    BoxCollider& wingCollider = wing.AddComponent<BoxCollider>();
+    wingCollider.SetEnabled(false);
+    Frames(1);
+    body.SetVelocity({0, 1, 0});
+    RaycastHit hit;
+    const auto hitsAt = [&hit](float x) {
+        return Physics::Raycast({x, 0, 0}, {0, 0, 1}, 10.0f, Physics::ALL_LAYERS, hit) ? hit.collider : nullptr;
+    };
+    EXPECT_EQ(hitsAt(0), &own);
+
+    // Its only collider goes: the body keeps moving with no shape.
+    own.SetEnabled(false);
+    EXPECT_EQ(hitsAt(0), nullptr);
+    Frames(30);
+    EXPECT_NEAR(body.GetTransform().Position().y, 0.5f, 0.02f);
+
+    wingCollider.SetEnabled(true);
+    own.SetEnabled(true);
+    body.GetTransform().SetPosition({0, 0, 5});
+    EXPECT_EQ(hitsAt(0), &own);
+    EXPECT_EQ(hitsAt(3), &wingCollider);
+    wingCollider.SetEnabled(false);
+    EXPECT_EQ(hitsAt(3), nullptr);
+    EXPECT_EQ(hitsAt(0), &own);
+    EXPECT_NEAR(body.Velocity().y, 1.0f, 1e-4f);
+}
+
 TEST_F(PhysicsWorldTest, DeactivationRemovesAtOnceAndReactivationRestores) {
     Ground();
     Rigidbody& body = DynamicBox("Body", {0, 3, 0});
@@ -258,6 +290,17 @@ TEST_F(PhysicsWorldTest, MeshCollidersCollideAsTrianglesWhenStaticAndAsHullsWhen
     rockCollider.SetMesh(rock);
     Frames(120);
     EXPECT_NEAR(thrown.GetTransform().Position().y, 0.0f, 0.1f);
+
+    // A plain (not convex) mesh keeps its triangles while kinematic and collides as its hull once
+    // dynamic, so it can rest on the floor.
+    GameObject& plain = Object("Plain", {3, 2, 3});
+    plain.AddComponent<Rigidbody>().SetIsKinematic(true);
+    plain.AddComponent<MeshCollider>().SetMesh(rock);
+    Frames(10);
+    EXPECT_FLOAT_EQ(plain.GetTransform().Position().y, 2.0f);
+    plain.GetComponent<Rigidbody>()->SetIsKinematic(false);
+    Frames(120);
+    EXPECT_NEAR(plain.GetTransform().Position().y, 0.0f, 0.1f);
 
     // Copies share the mesh.
     GameObject& copy = Instantiate(thrown, glm::vec3(2, 3, 2), glm::quat(1, 0, 0, 0));
