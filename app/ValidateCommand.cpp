@@ -8,26 +8,26 @@
 #include "engine/content/RegisterEngineComponents.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "game/GameAssets.h"
+#include "game/GameComponents.h"
+#include "game/GameContentRules.h"
 
 namespace quiver {
 
-int RunValidateCommand(int argc, char** argv) {
-    if (argc > 1) {
+int RunValidateCommand(const std::vector<std::string>& args) {
+    if (args.size() > 1) {
         std::fprintf(stderr, "quiver validate: expected at most one folder (see quiver --help)\n");
         return 2;
     }
-    const std::filesystem::path root = argc == 1 ? std::filesystem::path(argv[0]) : engine::Content::DefaultRoot();
+    const std::filesystem::path root = args.size() == 1 ? std::filesystem::path(args[0]) : engine::Content::DefaultRoot();
     std::error_code status;
     if (!std::filesystem::is_directory(root, status)) {
         std::fprintf(stderr, "quiver validate: %s is not a folder\n", root.string().c_str());
         return 2;
     }
-    engine::RegisterEngineComponents();
-    engine::Engine engine;
-    engine::ContentValidator validator;
-    validator.AddAssetKinds(&engine::RegisterEngineAssetKinds);
-    const engine::ContentErrors errors = validator.Validate(engine, root);
+    const engine::ContentErrors errors = ValidateGameContent(root);
     for (const engine::ContentError& error : errors.All()) {
         std::printf("%s\n", error.Format().c_str());
     }

@@ -1,12 +1,17 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/ComponentType.h"
+#include "game/aggressors/Aggressor.h"
+#include "game/aggressors/AggressorWave.h"
 #include "game/core/DontDestroyOnLoad.h"
 #include "game/core/DontDestroyOnLoadGameObject.h"
 #include "game/core/GameLoop.h"
 #include "game/core/Loader.h"
 #include "game/core/LoadSystem.h"
+#include "game/player/NavMeshPlayer.h"
+#include "game/player/Player.h"
 #include "game/pools/PoolManager.h"
+#include "game/services/MyAdsManager.h"
 #include "game/services/VibrationHandler.h"
 #include "game/waves/StartWave.h"
 #include "game/waves/Wave.h"
@@ -15,12 +20,17 @@
 
 void RegisterGameComponents() {
     using engine::ComponentRegistry;
+    ComponentRegistry::Register<Aggressor>();
+    ComponentRegistry::Register<AggressorWave>();
     ComponentRegistry::Register<DontDestroyOnLoadGameObject>();
     ComponentRegistry::Register<Morrowfin::Scripts::DontDestroyOnLoad>();
     ComponentRegistry::Register<GameLoop>();
     ComponentRegistry::Register<Loader>();
     ComponentRegistry::Register<LoadSystem>();
+    ComponentRegistry::Register<Player>();
+    ComponentRegistry::Register<NavMeshPlayer>();
     ComponentRegistry::Register<PoolManager>();
+    ComponentRegistry::Register<MyAdsManager>();
     ComponentRegistry::Register<VibrationHandler>();
     ComponentRegistry::Register<Wave>();
     ComponentRegistry::Register<StartWave>();

@@ -110,7 +110,7 @@ bool SceneReader::ReadScene(const json& document) {
         return true;
     }
     for (const json& entry : *objects) {
-        BuildObject(entry, nullptr, "");
+        BuildObject(entry, nullptr, "", 1);
     }
     for (const Built& built : _built) {
         FillObject(built);
@@ -132,14 +132,14 @@ GameObject* SceneReader::ReadTemplate(const json& document) {
         _errors.Add(ContentSite{_file, {}, "root"}, "a template needs a \"root\" object");
         return nullptr;
     }
-    BuildObject(*root, nullptr, "");
+    BuildObject(*root, nullptr, "", 1);
     for (const Built& built : _built) {
         FillObject(built);
     }
     return _built.empty() ? nullptr : _built.front().object;
 }
 
-void SceneReader::BuildObject(const json& entry, Transform* parent, const std::string& parentPath) {
+void SceneReader::BuildObject(const json& entry, Transform* parent, const std::string& parentPath, int depth) {
     if (!entry.is_object()) {
         _errors.Add(ContentSite{_file, parentPath, "children"},
                     fmt::format("expected an object, got {}", JsonFile::TypeName(entry)));
@@ -162,8 +162,13 @@ void SceneReader::BuildObject(const json& entry, Transform* parent, const std::s
         return;
     }
     const std::string path = _built[index].path;
+    if (depth == MAX_DEPTH && !children->empty()) {
+        _errors.Add(ContentSite{_file, path, "children"},
+                    fmt::format("objects nest deeper than {} levels; the children here are left out", MAX_DEPTH));
+        return;
+    }
     for (const json& child : *children) {
-        BuildObject(child, &object.GetTransform(), path);
+        BuildObject(child, &object.GetTransform(), path, depth + 1);
     }
 }
 

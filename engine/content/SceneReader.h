@@ -25,6 +25,10 @@ class Transform;
 // object path and the field; what is bad is skipped or left at its default, never fatal.
 class SceneReader final : public ReferenceResolver {
 public:
+    // Objects nested deeper than this in one file are reported and left out: building, starting
+    // and destroying a hierarchy recurse through it, and no real scene comes near.
+    static constexpr int MAX_DEPTH = 64;
+
     SceneReader(Scene& scene, std::string_view file, TemplateLibrary& templates, AssetRegistry& assets,
                 ContentErrors& errors);
     ~SceneReader() override;
@@ -48,7 +52,7 @@ private:
     };
 
     bool CheckKind(const nlohmann::json& document, std::string_view kind);
-    void BuildObject(const nlohmann::json& entry, Transform* parent, const std::string& parentPath);
+    void BuildObject(const nlohmann::json& entry, Transform* parent, const std::string& parentPath, int depth);
     GameObject& MakeObject(const nlohmann::json& entry, Transform* parent, const std::string& parentPath,
                            std::string& templateFile);
     void BuildComponents(const nlohmann::json& list, Built& built);

@@ -138,6 +138,7 @@ struct ComponentTypeBuilder {
         if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) {
             type.hooks |= HOOK_LATE_UPDATE;
         }
+        type.receivesAnimatorMove = !std::is_same_v<decltype(&T::OnAnimatorMove), void (Component::*)()>;
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
             type.create = []() -> Component* { return new T(); };
         }

@@ -26,6 +26,8 @@ struct ComponentType {
     std::string_view name;
     std::vector<Field> fields;
     uint8_t hooks = 0;
+    // The class overrides OnAnimatorMove: an animator on its object hands root motion to it.
+    bool receivesAnimatorMove = false;
     // Lower values are created (Awake, OnEnable) first among the components of one object.
     int creationPriority = 0;
     // Null for abstract classes, which content cannot place.

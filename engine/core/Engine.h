@@ -6,6 +6,7 @@
 #include "engine/core/FrameClock.h"
 #include "engine/core/HookLists.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -44,6 +45,13 @@ public:
     // The saved-progress store. It starts closed (reads give defaults, writes are dropped) until
     // OpenStore; every write is traced as a "Store"/"Write" line.
     KeyValueStore& Store() { return _store; }
+    // The game's random numbers: one seeded generator for the run, so that a run started with the
+    // same seed and the same input plays out the same way.
+    Random& Rng() { return _random; }
+
+    // Asks the app to stop after the current frame (the game's own "quit").
+    void RequestQuit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
     // Opens the store at `path` (KeyValueStore::DefaultPath() for the player's data folder);
     // false when it fell back to memory, in which case it still works for this run.
     bool OpenStore(const std::string& path);
@@ -77,6 +85,8 @@ private:
     RoutineScheduler _routines{_time};
     std::unique_ptr<FrameClock> _clock;
     KeyValueStore _store;
+    Random _random;
+    bool _quitRequested = false;
     std::vector<EngineSystem*> _systems;
     std::vector<ObjectHandle> _destroyQueue;
     std::vector<DelayedDestroy> _delayedDestroys;

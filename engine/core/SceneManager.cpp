@@ -164,15 +164,15 @@ void SceneManager::ProcessPendingLoad() {
     std::string error;
     if (!Build(*scene, request, error)) {
         Log::Error("Scene \"{}\" was not loaded: {}", request.path, error);
-        Trace::Event("Scene", "LoadFailed").Field("path", request.path).Field("error", error);
+        Trace::Event("SceneManager", "LoadFailed").Field("path", request.path).Field("error", error);
         return;
     }
     TearDown(_active);
     _active = std::move(scene);
     _activeBuildIndex = request.buildIndex;
-    Trace::Event("Scene", "Load")
-        .Field("name", _active->Name())
+    Trace::Event("SceneManager", "SceneLoaded")
         .Field("path", _active->Path())
+        .Field("name", _active->Name())
         .Field("buildIndex", _activeBuildIndex);
     _active->Start();
     SceneLoaded.Raise(*_active);

@@ -19,7 +19,7 @@ void Time::SetTimeScale(float scale) {
         return;
     }
     _pendingTimeScale = scale;
-    Trace::Event("Time", "TimeScale").Field("scale", scale);
+    Trace::Event("Time", "TimeScale").Field("value", scale);
 }
 
 void Time::SetTargetFrameRate(int framesPerSecond) {

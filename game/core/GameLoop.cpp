@@ -1,6 +1,7 @@
 #include "game/core/GameLoop.h"
 
 #include "engine/core/Trace.h"
+#include "game/player/Player.h"
 #include "game/services/MyAnalyticsManager.h"
 #include "game/services/MyVibration.h"
 
@@ -17,7 +18,7 @@ void GameLoop::StartGame() {
         return;
     }
     startedGame = true;
-    engine::Trace::Event("GameLoop", "StartGame");
+    engine::Trace::Event("GameLoop", "OnStartGame");
     OnStartGame.Raise();
     MyAnalyticsManager::LevelStart(GetEngine().Scenes().ActiveSceneName(), "default", "easy");
 }
@@ -27,7 +28,7 @@ void GameLoop::EndGame() {
         return;
     }
     isActivePlay = false;
-    engine::Trace::Event("GameLoop", "EndGame").Field("win", isWinGame);
+    engine::Trace::Event("GameLoop", "OnEndGame").Field("win", isWinGame);
     OnEndGame.Raise();
 }
 
@@ -37,7 +38,7 @@ void GameLoop::WinGame() {
     }
     SetHeroTrigger("Win");
     isWinGame = true;
-    engine::Trace::Event("GameLoop", "WinGame");
+    engine::Trace::Event("GameLoop", "OnWinGame");
     OnWinGame.Raise();
     MyVibration::Haptic(MyHapticTypes::Selection);
     EndGame();
@@ -49,12 +50,13 @@ void GameLoop::LoseGame() {
     }
     EndGame();
     SetHeroTrigger("Lose");
-    engine::Trace::Event("GameLoop", "LoseGame");
+    engine::Trace::Event("GameLoop", "OnLoseGame");
     OnLoseGame.Raise();
     MyVibration::Haptic(MyHapticTypes::Failure);
 }
 
 void GameLoop::SetHeroTrigger(const char* trigger) {
-    // The hero's animation state machine comes with the hero; until then there is nothing to set.
-    (void)trigger;
+    if (Player* hero = Player::Existing()) {
+        hero->SetAnimatorTrigger(trigger);
+    }
 }

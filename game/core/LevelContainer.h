@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A scene named by its path in content.
@@ -26,8 +27,10 @@ struct LevelData {
     }
 };
 
-// The levels in play order.
+// The levels in play order: one asset file for the game ("kind": "levelContainer").
 struct LevelContainer {
+    static constexpr std::string_view AssetKind = "levelContainer";
+
     std::vector<LevelData> levelDatas;
 
     const std::vector<LevelData>& LevelDatas() const { return levelDatas; }

@@ -5,6 +5,11 @@
 #include "engine/core/Trace.h"
 #include "game/services/MyAnalyticsManager.h"
 
+const LevelContainer& LoadSystem::Container() const {
+    static const LevelContainer empty;
+    return levelContainer ? *levelContainer : empty;
+}
+
 void LoadSystem::Awake() {
     engine::DontDestroyOnLoad(GetGameObject());
     InitiazileData();
@@ -18,23 +23,26 @@ void LoadSystem::InitiazileData() {
     engine::KeyValueStore& store = GetEngine().Store();
     level = store.HasKey(levelKey) ? static_cast<int>(store.GetInt(levelKey, 1)) : 1;
     levelId = store.HasKey(levelIdKey) ? static_cast<int>(store.GetInt(levelIdKey, startLevelIndex)) : startLevelIndex;
-    levelCount = static_cast<int>(levelContainer.levelDatas.size());
+    levelCount = static_cast<int>(Container().levelDatas.size());
 }
 
 void LoadSystem::LoadRegularLevel() {
     if (levelCount <= 0) {
-        engine::Log::Error("LoadSystem on \"{}\": the level container is empty; no level to load", Name());
+        engine::Log::Error("LoadSystem on \"{}\": field levelContainer: the level list is empty, so there is no level "
+                           "to start (add entries to Container().levelDatas)",
+                           Name());
         return;
     }
     if (levelId < 0 || levelId >= levelCount) {
-        // A list shortened by an update, or the wrap to index 1 in a one-level list. The saved
-        // index stays as it is; play the start level (or the first) instead.
+        // A list shortened by an update, or an index asked for that is not there: play the start
+        // level (or the first) instead, and keep that, so the next run does not trip again.
         const int fallback = startLevelIndex >= 0 && startLevelIndex < levelCount ? startLevelIndex : 0;
         engine::Log::Warning("LoadSystem: level index {} is outside the level list of {} levels; playing index {}",
                              levelId, levelCount, fallback);
         levelId = fallback;
+        GetEngine().Store().SetInt(levelIdKey, levelId);
     }
-    _currentLevelData = levelContainer.levelDatas[static_cast<size_t>(levelId)];
+    _currentLevelData = Container().levelDatas[static_cast<size_t>(levelId)];
     _hasCurrentLevelData = true;
     engine::Trace::Event("LoadSystem", "LoadLevel")
         .Field("level", level)
@@ -56,7 +64,9 @@ void LoadSystem::OnEngineSceneLoaded(engine::Scene& scene) {
 void LoadSystem::CalculateNextLevel() {
     OnStartCalculateNextLevel.Raise();
     level = level + 1;
-    levelId = levelId + 1 < levelCount ? levelId + 1 : 1;
+    // The wrap goes to index 1: index 0 is played only as the start of a fresh game. A list of a
+    // single level has no index 1, so it wraps to 0.
+    levelId = levelId + 1 < levelCount ? levelId + 1 : (levelCount > 1 ? 1 : 0);
     engine::KeyValueStore& store = GetEngine().Store();
     store.SetInt(levelKey, level);
     store.SetInt(levelIdKey, levelId);

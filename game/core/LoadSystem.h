@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/content/Asset.h"
 #include "engine/core/Event.h"
 #include "game/core/LevelContainer.h"
 #include "game/core/Singleton.h"
@@ -35,10 +36,13 @@ public:
     void LevelIncrease();
     void GetAvailableWith(int max) { (void)max; }
 
-    const LevelContainer& Container() const { return levelContainer; }
+    // The level list; empty when the field names no container (or it failed to load).
+    const LevelContainer& Container() const;
+    std::string_view ContainerPath() const { return levelContainer.Path(); }
     int Level() const { return level; }
     int LevelId() const { return levelId; }
     int LevelCount() const { return levelCount; }
+    int StartLevelIndex() const { return startLevelIndex; }
     const LevelData* CurrentLevelData() const { return _hasCurrentLevelData ? &_currentLevelData : nullptr; }
     bool TutorialShowed() const { return tutorialShowed; }
     void SetTutorialShowed(bool showed) { tutorialShowed = showed; }
@@ -49,7 +53,7 @@ protected:
 private:
     void OnEngineSceneLoaded(engine::Scene& scene);
 
-    LevelContainer levelContainer;
+    engine::Asset<LevelContainer> levelContainer;
     int level = 1;
     int levelId = 1;
     int levelCount = -1;

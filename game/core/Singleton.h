@@ -36,6 +36,15 @@ public:
         return _instance.Get();
     }
 
+    // The scene's copy, or null: for callers that must not conjure one (a level without a hero has
+    // no hero to tell anything).
+    static T* Existing() {
+        if (!_instance && engine::Engine::Exists()) {
+            _instance = engine::Engine::Current().Scenes().FindFirstObjectOfType<T>();
+        }
+        return _instance.Get();
+    }
+
     static bool IsInitialize() { return _isInitialize; }
 
 private:

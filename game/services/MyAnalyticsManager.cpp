@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Trace.h"
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 constexpr std::string_view SESSION_COUNTER = "Analytics_SessionCounter";
@@ -14,6 +16,13 @@ constexpr std::string_view LEVEL_INCREMENTAL_NUMBER = "Analytics_LevelIncrementa
 
 engine::KeyValueStore& Store() {
     return engine::Engine::Current().Store();
+}
+
+// The local back end: each call is one trace line named after it, with its arguments in order.
+void TraceCall(std::string_view call, const nlohmann::json& args) {
+    if (engine::Trace::Enabled()) {
+        engine::Trace::Event("MyAnalyticsManager", call).RawField("args", args.dump());
+    }
 }
 
 int64_t Increment(std::string_view key) {
@@ -44,7 +53,7 @@ void MyAnalyticsManager::BeginSessionOnce() {
     }
     _sessionEngineSerial = serial;
     const int64_t sessions = Increment(SESSION_COUNTER);
-    engine::Trace::Event("Analytics", "SessionStart").Field("session", sessions);
+    TraceCall("SessionStart", nlohmann::json::array({sessions}));
 }
 
 void MyAnalyticsManager::LevelStart(std::string_view levelRealNumber, std::string_view levelType,
@@ -56,29 +65,26 @@ void MyAnalyticsManager::LevelStart(std::string_view levelRealNumber, std::strin
         Increment(LEVEL_INCREMENTAL_NUMBER);
         Store().SetInt(LEVEL_PREVIOUS_NUMBER, number);
     }
-    engine::Trace::Event("Analytics", "LevelStart")
-        .Field("level", levelRealNumber)
-        .Field("type", levelType)
-        .Field("difficulty", levelDiff)
-        .Field("totalStarts", total);
+    (void)total;
+    TraceCall("LevelStart", nlohmann::json::array({levelRealNumber, levelType, levelDiff}));
 }
 
 void MyAnalyticsManager::LevelWin(int score) {
     BeginSessionOnce();
-    engine::Trace::Event("Analytics", "LevelWin").Field("score", score);
+    TraceCall("LevelWin", nlohmann::json::array({score}));
 }
 
 void MyAnalyticsManager::LevelRestart() {
     BeginSessionOnce();
-    engine::Trace::Event("Analytics", "LevelRestart");
+    TraceCall("LevelRestart", nlohmann::json::array());
 }
 
 void MyAnalyticsManager::SetUniqueLevelsCount(int count) {
     BeginSessionOnce();
-    engine::Trace::Event("Analytics", "SetUniqueLevelsCount").Field("count", count);
+    TraceCall("SetUniqueLevelsCount", nlohmann::json::array({count}));
 }
 
 void MyAnalyticsManager::SetLevelsRandomizer(bool enabled) {
     BeginSessionOnce();
-    engine::Trace::Event("Analytics", "SetLevelsRandomizer").Field("enabled", enabled);
+    TraceCall("SetLevelsRandomizer", nlohmann::json::array({enabled}));
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-// The analytics facade. The local back end writes each call to the trace ("Analytics" lines) and
+// The analytics facade. The local back end writes each call to the trace ("MyAnalyticsManager" lines) and
 // keeps its counters in the key-value store:
 //   "Analytics_SessionCounter"          app starts (counted on the first call of a run)
 //   "Analytics_TotalLevelStartCounter"  level starts, all time

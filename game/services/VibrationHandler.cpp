@@ -43,7 +43,7 @@ void VibrationHandler::LateUpdate() {
         return;
     }
     _queued = false;
-    engine::Trace::Event("Haptics", "Pulse").Field("type", NameOf(_strongest));
+    engine::Trace::Event("MyVibration", "Haptic").Field("type", NameOf(_strongest));
     switch (_strongest) {
         case MyHapticTypes::Selection:
             engine::Haptics::Vibrate(SELECTION_MILLISECONDS);

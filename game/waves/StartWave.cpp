@@ -1,5 +1,7 @@
 #include "game/waves/StartWave.h"
 
+#include "game/player/Player.h"
+
 void StartWave::ActiveWave() {
     if (_immediatelyStart) {
         CompleteWave();
@@ -7,7 +9,9 @@ void StartWave::ActiveWave() {
 }
 
 void StartWave::CompleteWave() {
-    // The hero's "LevelStart" trigger is set here once the hero exists.
+    if (Player* hero = Player::Existing()) {
+        hero->SetAnimatorTrigger("LevelStart");
+    }
     SetAlreadyActivated();
     Wave::ActiveWave();
     StartRoutine(NextWaveDelay(0.0f));

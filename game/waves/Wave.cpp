@@ -10,21 +10,28 @@ void Wave::TryDespawnWaveItems() {
     }
 }
 
+void Wave::TraceWave(std::string_view event) const {
+    const WaveController* controller = WaveController::Instance();
+    engine::Trace::Event("Wave", event).Field("index", controller ? controller->IndexOf(*this) : -1).Field("name", Name());
+}
+
 void Wave::ActiveWave() {
     engine::Log::Info("Wave Start");
     // The hero takes this wave's cover once cover exists; until then there is none to take.
     _state = WaveState::Current;
-    engine::Trace::Event("Wave", "Active").Field("wave", Name());
+    TraceWave("OnActiveWave");
     WaveController::Instance()->TryDespawnWave(this);
     OnActiveWave.Raise();
 }
 
-engine::Routine Wave::NextWaveDelay(float delay) {
-    engine::Trace::Event("Wave", "Clear").Field("wave", Name());
+engine::Routine Wave::ClearAndPass(float delay, bool moveOn) {
+    TraceWave("OnWaveClear");
     OnWaveClear.Raise();
     co_await engine::WaitGameSeconds(delay);
     _state = WaveState::Passed;
-    engine::Trace::Event("Wave", "Passed").Field("wave", Name());
+    TraceWave("OnNextWave");
     OnNextWave.Raise();
-    WaveController::Instance()->TryNextWave();
+    if (moveOn) {
+        WaveController::Instance()->TryNextWave();
+    }
 }

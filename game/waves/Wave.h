@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -30,7 +32,7 @@ public:
 
     // Raises OnWaveClear, waits `delay` seconds of game time (at least one frame), marks the wave
     // passed, raises OnNextWave and asks the controller for the next wave.
-    engine::Routine NextWaveDelay(float delay);
+    engine::Routine NextWaveDelay(float delay) { return ClearAndPass(delay, true); }
 
     WaveState State() const { return _state; }
     WavePoint* GetWavePoint() const { return wavePoint.Get(); }
@@ -43,6 +45,11 @@ public:
     void SetMissCount(int count) { _missCount = count; }
 
 protected:
+    // NextWaveDelay, and with `moveOn` false the same without asking the controller to move on
+    // (a wave cleared before the hero got there has nobody to send on).
+    engine::Routine ClearAndPass(float delay, bool moveOn);
+    // A "Wave" trace line naming this wave by its index in the controller's list and its name.
+    void TraceWave(std::string_view event) const;
     void SetAlreadyActivated() { alreadyActivated = true; }
 
     WaveState _state = WaveState::NotStarted;

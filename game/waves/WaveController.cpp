@@ -27,22 +27,29 @@ Wave* WaveController::GetCurrentWave() {
 
 void WaveController::TryNextWave() {
     OnChangeWaveStates.Raise();
-    if (currentWaveId >= static_cast<int>(waves.size()) - 1) {
-        GameLoop::Instance()->WinGame();
+    if (GetCurrentWave() == nullptr) {
+        if (GameLoop* loop = GameLoop::Instance()) {
+            loop->WinGame();
+        }
         return;
     }
-    engine::Trace::Event("WaveController", "NextWave").Field("currentWaveId", currentWaveId);
+    engine::Trace::Event("WaveController", "OnNextWave").Field("currentWaveId", currentWaveId);
     OnNextWave.Raise();
+}
+
+int WaveController::IndexOf(const Wave& wave) const {
+    int position = -1;
+    for (int i = 0; i < static_cast<int>(waves.size()); ++i) {
+        if (waves[static_cast<size_t>(i)].Get() == &wave) {
+            position = i;
+        }
+    }
+    return position;
 }
 
 void WaveController::TryDespawnWave(Wave* wave) {
     OnChangeWaveStates.Raise();
-    int position = -1;
-    for (int i = 0; i < static_cast<int>(waves.size()); ++i) {
-        if (waves[static_cast<size_t>(i)].Get() == wave) {
-            position = i;
-        }
-    }
+    const int position = wave != nullptr ? IndexOf(*wave) : -1;
     for (int i = position - 1; i >= 0; --i) {
         if (Wave* earlier = waves[static_cast<size_t>(i)].Get()) {
             earlier->TryDespawnWaveItems();

@@ -8,7 +8,9 @@
 
 // Owns the level's waves in hierarchy order, says which is current, and after each cleared wave
 // either sends the hero on or wins the level. The current index moves past a cleared wave lazily,
-// the next time anybody asks for the current wave.
+// the next time anybody asks for the current wave. The level is won when no wave is left to fight,
+// whatever the current index says: waves can be cleared out of order (their enemies killed from
+// afar before the hero gets there), and the index lags behind until somebody asks.
 class WaveController : public Singleton<WaveController> {
     QUIVER_COMPONENT(WaveController)
 
@@ -27,6 +29,8 @@ public:
     void ActivateFinishWave();
 
     const std::vector<engine::Ref<Wave>>& Waves() const { return waves; }
+    // The wave's position in Waves() (the last one when it is listed twice), or -1.
+    int IndexOf(const Wave& wave) const;
     int CurrentWaveId() const { return currentWaveId; }
 
 protected:

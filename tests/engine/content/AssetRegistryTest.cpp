@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/engine/content/ContentTestTypes.h"
+#include "tests/engine/content/ContentFixture.h"
 
 namespace engine::test {
 namespace {

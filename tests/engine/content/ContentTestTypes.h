@@ -1,7 +1,5 @@
 #pragma once
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,15 +8,14 @@
 
 #include "engine/content/Asset.h"
 #include "engine/content/AssetRegistry.h"
-#include "engine/content/Content.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Curve.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "tests/engine/TempFolder.h"
 
+// Types with a field of every kind content can write, shared by the content tests and the scene
+// loader fuzz target (which has no GoogleTest, so the test fixture lives in ContentFixture.h).
 namespace engine::test {
 
 enum class Stance { Idle = 0, Aim = 2, Flee = 5 };
@@ -128,44 +125,5 @@ inline void RegisterTestKinds(AssetRegistry& assets) {
         return tally;
     });
 }
-
-// A content folder in a temp folder, an engine and the content layer over it.
-class ContentFixture : public ::testing::Test {
-protected:
-    ContentFixture() : content(engine, folder.Path()) {
-        ComponentRegistry::Register<Sentry>();
-        ComponentRegistry::Register<Beacon>();
-        RegisterTestKinds(content.Assets());
-    }
-
-    void Write(const std::string& file, const std::string& text) {
-        const std::filesystem::path path = folder.Path() / file;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
-
-    // Loads a scene file's text into a Building scene kept by the fixture.
-    Scene& Load(const std::string& text, const std::string& file = "Scene.json") {
-        Write(file, text);
-        scene = std::make_unique<Scene>(engine, "Scene", file, Scene::State::Building);
-        content.LoadScene(*scene, file, errors);
-        return *scene;
-    }
-
-    // The Sentry on the object at `path`, or null (with a failure) when there is none.
-    Sentry* SentryOn(const std::string& path) {
-        GameObject* object = scene->FindByPath(path);
-        EXPECT_NE(object, nullptr) << "no object " << path;
-        Sentry* sentry = object ? object->GetComponent<Sentry>() : nullptr;
-        EXPECT_TRUE(object == nullptr || sentry != nullptr) << "no Sentry on " << path;
-        return sentry;
-    }
-
-    test::TempFolder folder;
-    Engine engine;
-    Content content;
-    ContentErrors errors;
-    std::unique_ptr<Scene> scene;
-};
 
 }  // namespace engine::test

@@ -1,64 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <map>
-
 #include "engine/content/ContentValidator.h"
 #include "engine/content/JsonFile.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
-#include "tests/engine/content/ContentTestTypes.h"
+#include "tests/engine/content/ContentFixture.h"
 
 namespace engine::test {
 namespace {
 
-const std::filesystem::path BROKEN = std::filesystem::path(QUIVER_TEST_DIR) / "content/broken";
 const std::filesystem::path SHIPPED = std::filesystem::path(QUIVER_TEST_DIR) / "../content";
-
-// Every "// expect: <start of an error line>" note in the files of a folder.
-std::vector<std::string> ExpectedErrors(const std::filesystem::path& root) {
-    std::vector<std::string> expected;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        std::ifstream in(entry.path());
-        for (std::string line; std::getline(in, line);) {
-            constexpr std::string_view NOTE = "// expect: ";
-            if (line.starts_with(NOTE)) {
-                expected.push_back(line.substr(NOTE.size()));
-            }
-        }
-    }
-    return expected;
-}
-
-TEST(ContentValidator, ShippedContentIsValid) {
-    Engine engine;
-    const ContentErrors errors = ContentValidator().Validate(engine, SHIPPED);
-    EXPECT_TRUE(errors.Empty()) << errors.Format();
-    Layers::Reset();
-}
-
-// Each broken file carries notes of the errors it must give; together they are every error.
-TEST(ContentValidator, BrokenCorpusGivesExactlyTheNotedErrors) {
-    Engine engine;
-    const ContentErrors errors = ContentValidator().Validate(engine, BROKEN);
-    Layers::Reset();
-    std::vector<std::string> expected = ExpectedErrors(BROKEN);
-    ASSERT_FALSE(expected.empty());
-    std::vector<std::string> unexpected;
-    for (const ContentError& error : errors.All()) {
-        const std::string line = error.Format();
-        const auto match = std::find_if(expected.begin(), expected.end(),
-                                        [&line](const std::string& note) { return line.starts_with(note); });
-        if (match == expected.end()) {
-            unexpected.push_back(line);
-        } else {
-            expected.erase(match);
-        }
-    }
-    EXPECT_THAT(unexpected, ::testing::IsEmpty());
-    EXPECT_THAT(expected, ::testing::IsEmpty()) << "noted but not reported";
-}
 
 class ContentValidatorFixture : public ContentFixture {
 protected:

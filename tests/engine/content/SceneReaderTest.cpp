@@ -1,8 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/content/SceneReader.h"
 #include "engine/core/SceneObjects.h"
-#include "tests/engine/content/ContentTestTypes.h"
+#include "tests/engine/content/ContentFixture.h"
 
 namespace engine::test {
 namespace {
@@ -131,6 +132,65 @@ TEST_F(SceneReaderTest, OverridesApplyToTheRootAndToChildrenOfOneInstance) {
     EXPECT_EQ(scene->FindByPath("West/Top")->GetTransform().LocalPosition(), glm::vec3(0, 10, 0));
 }
 
+// Every value kind a template file sets arrives unchanged in its instances; references into the
+// template point into each instance.
+TEST_F(SceneReaderTest, EveryValueKindSurvivesTheCopyIntoAnInstance) {
+    Write("tallies/Five.json", R"({"kind": "tally", "count": 5})");
+    Write("templates/Flag.json", R"({"kind": "template", "root": {"name": "Flag"}})");
+    Write("templates/Post.json", R"({"kind": "template", "root": {"name": "Post", "children": [{"name": "Head"}],
+        "components": [{"type": "Sentry", "fields": {
+            "alert": true, "health": -7, "ammo": 200, "speed": 2.5, "range": 1e10, "title": "Captain",
+            "size": [1, 2], "offset": [1, 2, 3], "bounds": [1, 2, 3, 4], "tint": "#FF800040",
+            "facing": [10, 90, 30], "stance": "Flee", "targets": ["Default", "Water"],
+            "falloff": [[0, 1, 0, -2], [2, 0, -1, 0]], "path": [3, 1, 4],
+            "drops": [{"item": "gem", "chance": 0.5, "spot": "Post/Head"}], "loot": {"item": "key", "spot": "Post"},
+            "watch": "Post/Head", "head": "Post/Head", "partner": "Post", "spawnTemplate": {"template": "templates/Flag.json"},
+            "tally": "tallies/Five.json"}}]}})");
+    Load(R"({"kind": "scene", "objects": [{"template": "templates/Post.json", "name": "A"},
+                                           {"template": "templates/Post.json", "name": "B"}]})");
+    ASSERT_TRUE(errors.Empty()) << errors.Format();
+    std::string error;
+    const GameObject* original = content.Templates().Get("templates/Post.json", errors, error);
+    ASSERT_NE(original, nullptr) << error;
+    const Sentry& from = *original->GetComponent<Sentry>();
+    for (const char* name : {"A", "B"}) {
+        SCOPED_TRACE(name);
+        const Sentry& copy = *SentryOn(name);
+        const GameObject* root = scene->FindByPath(name);
+        const GameObject* head = &root->GetTransform().Find("Head")->GetGameObject();
+        EXPECT_EQ(copy.alert, from.alert);
+        EXPECT_EQ(copy.health, from.health);
+        EXPECT_EQ(copy.ammo, from.ammo);
+        EXPECT_EQ(copy.speed, from.speed);
+        EXPECT_EQ(copy.range, from.range);
+        EXPECT_EQ(copy.title, from.title);
+        EXPECT_EQ(copy.size, from.size);
+        EXPECT_EQ(copy.offset, from.offset);
+        EXPECT_EQ(copy.bounds, from.bounds);
+        EXPECT_EQ(copy.tint, from.tint);
+        EXPECT_EQ(copy.facing, from.facing);
+        EXPECT_EQ(copy.stance, Stance::Flee);
+        EXPECT_EQ(copy.targets, from.targets);
+        EXPECT_EQ(copy.falloff, from.falloff);
+        EXPECT_EQ(copy.falloff.Keys().size(), 2u);
+        EXPECT_EQ(copy.path, from.path);
+        ASSERT_EQ(copy.drops.size(), 1u);
+        EXPECT_EQ(copy.drops[0].item, "gem");
+        EXPECT_EQ(copy.drops[0].chance, 0.5f);
+        EXPECT_EQ(copy.drops[0].spot.Get(), head);
+        EXPECT_EQ(copy.loot.item, "key");
+        EXPECT_EQ(copy.loot.spot.Get(), root);
+        EXPECT_EQ(copy.watch.Get(), head);
+        EXPECT_EQ(copy.head.Get(), &head->GetTransform());
+        EXPECT_EQ(copy.partner.Get(), &copy);
+        // A reference outside the copied subtree stays.
+        EXPECT_EQ(copy.spawnTemplate.Get(), from.spawnTemplate.Get());
+        EXPECT_EQ(copy.spawnTemplate->Name(), "Flag");
+        EXPECT_EQ(copy.tally, from.tally);
+        EXPECT_EQ(copy.tally.Path(), "tallies/Five.json");
+    }
+}
+
 TEST_F(SceneReaderTest, TemplatesNestAndAFieldCanNameATemplateToCopyAtRunTime) {
     Write("templates/Tower.json", TOWER);
     Write("templates/Fort.json", R"({"kind": "template", "root": {"name": "Fort", "children": [
@@ -205,6 +265,31 @@ TEST_F(SceneReaderTest, ATemplateThatIncludesItselfIsReportedWhereTheLoopCloses)
         "templates/B.json: B/(template instance): template: template includes itself: templates/A.json -> templates/B.json -> templates/A.json",
         "templates/Self.json: Self/Again: template: template includes itself: templates/Self.json -> templates/Self.json"));
     EXPECT_NE(scene->FindByPath("A/B"), nullptr);
+}
+
+// Deep enough to overflow the stack if the reader followed it all the way down.
+TEST_F(SceneReaderTest, ObjectsNestedTooDeeplyAreReportedAndLeftOut) {
+    constexpr int DEPTH = 30000;
+    std::string text = R"({"kind": "scene", "objects": [)";
+    for (int i = 0; i < DEPTH; ++i) {
+        text += R"({"name": "a", "children": [)";
+    }
+    for (int i = 0; i < DEPTH; ++i) {
+        text += "]}";
+    }
+    text += "]}";
+    Load(text);
+    std::string deepest = "a";
+    for (int i = 1; i < SceneReader::MAX_DEPTH; ++i) {
+        deepest += "/a";
+    }
+    ASSERT_EQ(errors.Count(), 1u) << errors.Format().substr(0, 2000);
+    EXPECT_EQ(errors[0].objectPath, deepest);
+    EXPECT_EQ(errors[0].field, "children");
+    EXPECT_THAT(errors[0].message, HasSubstr("nest deeper than"));
+    ASSERT_NE(scene->FindByPath(deepest), nullptr);
+    EXPECT_EQ(scene->FindByPath(deepest)->GetTransform().ChildCount(), 0u);
+    EXPECT_EQ(scene->ObjectCount(), static_cast<size_t>(SceneReader::MAX_DEPTH));
 }
 
 TEST_F(SceneReaderTest, FilesThatAreNotScenesFailToLoad) {

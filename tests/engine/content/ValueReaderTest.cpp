@@ -5,7 +5,7 @@
 
 #include "engine/content/ValueReader.h"
 #include "engine/core/Layers.h"
-#include "tests/engine/content/ContentTestTypes.h"
+#include "tests/engine/content/ContentFixture.h"
 
 namespace engine::test {
 namespace {

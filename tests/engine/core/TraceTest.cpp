@@ -36,8 +36,8 @@ long allocationCount = 0;
     }
     throw std::bad_alloc();
 }
-// The standard library takes temporary buffers (stable_sort) through the nothrow form; it must
-// come from malloc too, since the delete below frees everything.
+// The library's temporary buffers (std::stable_sort) use the nothrow form; it must come from
+// malloc too, as the replaced delete frees it.
 [[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     if (countingAllocations) {
         ++allocationCount;

@@ -5,7 +5,11 @@
 
 #include "engine/core/DebugDraw.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/navigation/NavGeometry.h"
+#include "engine/navigation/NavGeometryProviders.h"
+#include "engine/navigation/NavMeshBuilder.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace engine::test {
@@ -251,6 +255,29 @@ TEST_F(PhysicsWorldTest, StaticGeometryComesOutAsWorldTriangles) {
         const glm::vec3 inward = glm::vec3(0, -0.5f, 0) - (a + b + c) / 3.0f;
         EXPECT_GT(glm::dot(glm::cross(b - a, c - a), inward), 0.0f) << "triangle " << i / 3;
     }
+}
+
+TEST_F(PhysicsWorldTest, StaticCollidersGiveNavigationTheirTriangles) {
+    RegisterPhysicsComponents();
+    GameObject& floor = StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject& zone = StaticBox("Zone", {0, 1, 0}, glm::vec3(1));
+    zone.GetComponent<BoxCollider>()->SetIsTrigger(true);
+    Rigidbody& crate = DynamicBox("Crate", {0, 3, 0});
+    const NavGeometryProviders::Provider* provider = NavGeometryProviders::Find(ComponentTypeOf<BoxCollider>());
+    ASSERT_NE(provider, nullptr);
+    ASSERT_NE(NavGeometryProviders::Find(ComponentTypeOf<MeshCollider>()), nullptr);
+
+    NavGeometry geometry;
+    (*provider)(*floor.GetComponent<BoxCollider>(), geometry, 0);
+    (*provider)(*zone.GetComponent<BoxCollider>(), geometry, 0);
+    (*provider)(*crate.GetComponent<BoxCollider>(), geometry, 0);
+    EXPECT_EQ(geometry.TriangleCount(), 12u) << "the floor only";
+    EXPECT_EQ(geometry.BoundsMin(), glm::vec3(-5, -1, -5));
+    EXPECT_EQ(geometry.BoundsMax(), glm::vec3(5, 0, 5));
+    // Wound as navigation expects: the floor's top is walkable.
+    NavMeshData data;
+    std::string error;
+    EXPECT_TRUE(NavMeshBuilder::Build(geometry, NavMeshSettings{}, data, error)) << error;
 }
 
 TEST_F(PhysicsWorldTest, RoundShapesComeOutAsHullsOfTheirSize) {

@@ -52,7 +52,7 @@ TEST_F(GameLoopTest, StartsOnceBeforeTheFirstFrameAndReportsTheLevel) {
     EXPECT_TRUE(loop->IsActivePlay());
     loop->StartGame();
     EXPECT_THAT(watcher->seen, ElementsAre("start"));
-    const auto starts = run.Lines("Analytics");
+    const auto starts = run.Lines("MyAnalyticsManager");
     std::vector<nlohmann::json> levelStarts;
     for (const auto& line : starts) {
         if (line["event"] == "LevelStart") {
@@ -60,9 +60,7 @@ TEST_F(GameLoopTest, StartsOnceBeforeTheFirstFrameAndReportsTheLevel) {
         }
     }
     ASSERT_EQ(levelStarts.size(), 1u);
-    EXPECT_EQ(levelStarts[0]["level"], "Level3");
-    EXPECT_EQ(levelStarts[0]["type"], "default");
-    EXPECT_EQ(levelStarts[0]["difficulty"], "easy");
+    EXPECT_EQ(levelStarts[0]["args"], nlohmann::json::array({"Level3", "default", "easy"}));
     EXPECT_EQ(run.engine.GetTime().TargetFrameRate(), 60);
 }
 
@@ -74,7 +72,7 @@ TEST_F(GameLoopTest, WinRaisesWinThenEndAndIsFinal) {
     EXPECT_FALSE(loop->IsActivePlay());
     EXPECT_TRUE(loop->IsWinGame());
     run.engine.Tick();
-    const auto pulses = run.Lines("Haptics");
+    const auto pulses = run.Lines("MyVibration");
     ASSERT_EQ(pulses.size(), 1u);
     EXPECT_EQ(pulses[0]["type"], "Selection");
 }
@@ -85,8 +83,8 @@ TEST_F(GameLoopTest, LossRaisesEndThenLoseAndIsFinal) {
     EXPECT_THAT(watcher->seen, ElementsAre("start", "end active=0 win=0", "lose"));
     EXPECT_FALSE(loop->IsWinGame());
     run.engine.Tick();
-    ASSERT_EQ(run.Lines("Haptics").size(), 1u);
-    EXPECT_EQ(run.Lines("Haptics")[0]["type"], "Failure");
+    ASSERT_EQ(run.Lines("MyVibration").size(), 1u);
+    EXPECT_EQ(run.Lines("MyVibration")[0]["type"], "Failure");
 }
 
 }  // namespace

@@ -31,12 +31,13 @@ protected:
     void Configure(LoadSystem& loadSystem) {
         // Content sets these fields; here they are set the same way, through reflection.
         const engine::ComponentType& type = loadSystem.Type();
-        auto* container = static_cast<LevelContainer*>(
-            type.FindField("levelContainer")->Address(type.FieldOwner(loadSystem)));
+        container.levelDatas.clear();
         for (int i = 0; i < levelCount; ++i) {
-            container->levelDatas.push_back({{"Level" + std::to_string(i)}, false});
+            container.levelDatas.push_back({{"Level" + std::to_string(i)}, false});
         }
-        *static_cast<int*>(type.FindField("startLevelIndex")->Address(type.FieldOwner(loadSystem))) = 2;
+        *static_cast<engine::Asset<LevelContainer>*>(type.FindField("levelContainer")->Address(type.FieldOwner(loadSystem))) =
+            engine::Asset<LevelContainer>(&container, nullptr);
+        *static_cast<int*>(type.FindField("startLevelIndex")->Address(type.FieldOwner(loadSystem))) = startIndex;
     }
 
     // Start-up to the level scene: three frames (start, loader, level).
@@ -53,6 +54,8 @@ protected:
     engine::test::TempFolder folder;
     game::test::TracedEngine run;
     int levelCount = 5;
+    int startIndex = 2;
+    LevelContainer container;
 };
 
 TEST_F(LoadSystemTest, FirstLaunchPlaysTheStartIndexAndStoresNothing) {
@@ -64,7 +67,7 @@ TEST_F(LoadSystemTest, FirstLaunchPlaysTheStartIndexAndStoresNothing) {
     EXPECT_FALSE(Store().HasKey("levelKey"));
     EXPECT_FALSE(Store().HasKey("levelIdKey"));
     EXPECT_EQ(&loadSystem.GetGameObject().GetScene(), &run.engine.Scenes().PersistentScene());
-    EXPECT_EQ(run.Lines("Analytics").size(), 3u);  // session, level count, randomizer
+    EXPECT_EQ(run.Lines("MyAnalyticsManager").size(), 3u);  // session, level count, randomizer
 }
 
 TEST_F(LoadSystemTest, WinningTheLastEntryWrapsToIndexOne) {
@@ -80,7 +83,7 @@ TEST_F(LoadSystemTest, WinningTheLastEntryWrapsToIndexOne) {
     loadSystem.CalculateNextLevel();
     NextFrame();
     EXPECT_EQ(loadSystem.LevelId(), 2);
-    EXPECT_EQ(run.Events("Analytics").back(), "LevelRestart");
+    EXPECT_EQ(run.Events("MyAnalyticsManager").back(), "LevelRestart");
 }
 
 TEST_F(LoadSystemTest, DeveloperJumpKeepsTheNumberAndRetryChangesNothing) {
@@ -110,15 +113,30 @@ TEST_F(LoadSystemTest, OnSceneLoadedIsRaisedOncePerLoad) {
     EXPECT_EQ(loads, 3);
 }
 
-TEST_F(LoadSystemTest, StoredIndexOutsideTheListFallsBackWithoutTouchingTheStore) {
-    Store().SetInt("levelIdKey", 12);
+struct OutsideCase {
+    int startIndex;
+    int stored;
+    int expected;
+};
+
+class LoadSystemOutsideTest : public LoadSystemTest, public ::testing::WithParamInterface<OutsideCase> {};
+
+// A stored index past the end or negative is replaced by the start index; a start index that is
+// itself outside gives 0. The replacement is stored, so the next run does not trip again.
+TEST_P(LoadSystemOutsideTest, IndexOutsideTheListIsReplacedAndStored) {
+    startIndex = GetParam().startIndex;
+    Store().SetInt("levelIdKey", GetParam().stored);
     LoadSystem& loadSystem = Boot();
-    EXPECT_EQ(run.engine.Scenes().ActiveSceneName(), "Level2");
-    EXPECT_EQ(loadSystem.LevelId(), 2);
-    EXPECT_EQ(Store().GetInt("levelIdKey"), 12);
+    EXPECT_EQ(run.engine.Scenes().ActiveSceneName(), "Level" + std::to_string(GetParam().expected));
+    EXPECT_EQ(loadSystem.LevelId(), GetParam().expected);
+    EXPECT_EQ(Store().GetInt("levelIdKey"), GetParam().expected);
+    EXPECT_FALSE(run.Lines("Log").empty());
 }
 
-TEST_F(LoadSystemTest, OneLevelListKeepsPlayingIt) {
+INSTANTIATE_TEST_SUITE_P(Indexes, LoadSystemOutsideTest,
+                         ::testing::Values(OutsideCase{2, 12, 2}, OutsideCase{2, -1, 2}, OutsideCase{9, 7, 0}));
+
+TEST_F(LoadSystemTest, OneLevelListWrapsToItsOnlyEntry) {
     levelCount = 1;
     LoadSystem& loadSystem = Boot();
     EXPECT_EQ(run.engine.Scenes().ActiveSceneName(), "Level0");
@@ -126,6 +144,17 @@ TEST_F(LoadSystemTest, OneLevelListKeepsPlayingIt) {
     NextFrame();
     EXPECT_EQ(run.engine.Scenes().ActiveSceneName(), "Level0");
     EXPECT_EQ(Store().GetInt("levelKey"), 2);
+    EXPECT_EQ(Store().GetInt("levelIdKey"), 0);
+}
+
+TEST_F(LoadSystemTest, AnEmptyListIsAStartUpErrorNamingTheField) {
+    levelCount = 0;
+    Boot();
+    const auto logs = run.Lines("Log");
+    ASSERT_FALSE(logs.empty());
+    EXPECT_EQ(logs.back()["level"], "error");
+    EXPECT_NE(logs.back()["text"].get<std::string>().find("levelContainer"), std::string::npos);
+    EXPECT_TRUE(run.Lines("LoadSystem").empty());
 }
 
 }  // namespace

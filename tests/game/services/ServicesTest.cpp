@@ -17,7 +17,7 @@ TEST(VibrationHandler, PlaysTheStrongestQueuedPulseOncePerFrame) {
     run.engine.Tick();  // nothing queued
     MyVibration::Haptic(MyHapticTypes::LightImpact);
     run.engine.Tick();
-    const auto pulses = run.Lines("Haptics");
+    const auto pulses = run.Lines("MyVibration");
     ASSERT_EQ(pulses.size(), 2u);
     EXPECT_EQ(pulses[0]["type"], "Failure");
     EXPECT_EQ(pulses[0]["frame"], 1);
@@ -34,7 +34,7 @@ TEST(VibrationHandler, NothingWhileVibrationIsOff) {
     Settings::SetVibrationEnabled(false);
     MyVibration::Haptic(MyHapticTypes::Failure);
     run.engine.Tick();
-    EXPECT_TRUE(run.Lines("Haptics").empty());
+    EXPECT_TRUE(run.Lines("MyVibration").empty());
 }
 
 TEST(MyAnalyticsManager, CountersLiveInTheStore) {

@@ -113,10 +113,62 @@ TEST_F(WaveControllerTest, ActivatingAWaveDespawnsEarlierOnesNewestFirst) {
     g_log.clear();
     WaveAt(0).ActiveWave();  // the first wave despawns nothing
     run.engine.Tick();
-    EXPECT_TRUE(g_log.empty());
+    // Moving on asks for the next wave, which prepares it; nothing is despawned.
+    EXPECT_THAT(g_log, ::testing::ElementsAre("prepare wave1"));
+    g_log.clear();
     WaveAt(3).ActiveWave();
     EXPECT_THAT(g_log, ::testing::ElementsAre("despawn wave2", "despawn wave1"));
     EXPECT_TRUE(WaveAt(0).IsDespawned());
+}
+
+// The level is won only when no wave is left to fight, whatever order the waves were cleared in and
+// however far the lazily moved current index has got.
+TEST_F(WaveControllerTest, WinsOnlyWhenNoWaveIsLeft) {
+    struct Case {
+        const char* name;
+        std::vector<int> clearOrder;  // fighting waves (1-based) cleared one after another
+        bool askDuringDelay;  // somebody asks for the current wave during each clearing delay
+        std::vector<bool> wonAfterEach;
+    };
+    const Case cases[] = {
+        {"in order", {1, 2}, false, {false, true}},
+        {"asked during the delay after the second-to-last", {1, 2}, true, {false, true}},
+        {"last cleared first, from afar", {2, 1}, false, {false, true}},
+        {"last cleared first, asked during delays", {2, 1}, true, {false, true}},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        Build(true, 2);
+        controller->GetCurrentWave()->ActiveWave();
+        run.engine.Tick();
+        for (size_t step = 0; step < testCase.clearOrder.size(); ++step) {
+            auto& wave = static_cast<NotedWave&>(WaveAt(static_cast<size_t>(testCase.clearOrder[step])));
+            wave.ActiveWave();
+            wave.Clear();
+            for (int frame = 0; frame < 30; ++frame) {
+                if (testCase.askDuringDelay) {
+                    controller->GetCurrentWave();
+                }
+                run.engine.Tick();
+            }
+            EXPECT_EQ(GameLoop::Instance()->IsWinGame(), testCase.wonAfterEach[step]) << "after step " << step;
+        }
+    }
+}
+
+TEST_F(WaveControllerTest, WaveEventsAreTracedWithIndexAndName) {
+    Build(true, 1);
+    controller->GetCurrentWave()->ActiveWave();
+    run.engine.Tick();
+    const auto waves = run.Lines("Wave");
+    ASSERT_EQ(waves.size(), 3u);
+    EXPECT_EQ(waves[0]["event"], "OnActiveWave");
+    EXPECT_EQ(waves[1]["event"], "OnWaveClear");
+    EXPECT_EQ(waves[2]["event"], "OnNextWave");
+    for (const auto& line : waves) {
+        EXPECT_EQ(line["index"], 0);
+        EXPECT_EQ(line["name"], "start");
+    }
 }
 
 TEST_F(WaveControllerTest, MissCountersBelongToTheirWave) {

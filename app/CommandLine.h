@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quiver {
+
+// What the player (or a test) asked for on the command line. Parsing never exits the process:
+// main() decides what to do with the result.
+struct CommandLine {
+    enum class Action {
+        Play,  // Run the game (in a window, or headless).
+        Help,
+        Version,
+        Validate,  // `quiver validate [DIR]`; validateArgs hold what follows.
+    };
+
+    Action action = Action::Play;
+    std::vector<std::string> validateArgs;
+
+    bool headless = false;
+    // Frames to run before quitting; 0 runs until the window closes (a headless run needs a limit:
+    // --frames, --until-end, or --input, whose timeline ends).
+    int frames = 0;
+    // Stop once the level is won or lost; --frames (or, headless, UNTIL_END_FRAME_LIMIT) caps the
+    // wait, and reaching the cap without an end is a failure.
+    bool untilEnd = false;
+    static constexpr int UNTIL_END_FRAME_LIMIT = 60 * 60 * 10;
+    std::string inputFile;  // Scripted input (touch timeline); see docs/input.md.
+    std::optional<std::string> storeFile;  // Saved progress; the player's data folder when unset.
+    std::string traceFile;  // JSON-lines trace of game facts; none when empty.
+    std::string screenshotFile;  // PNG written after screenshotFrame (the last frame when 0).
+    int screenshotFrame = 0;
+    std::optional<uint64_t> seed;  // Seed of the game's random numbers; from the clock when unset.
+    std::string contentDir;  // The content folder; the one the build was made with when empty.
+    std::string startScene;  // A scene path to start in instead of build index 0.
+};
+
+struct CommandLineResult {
+    CommandLine options;
+    // Empty when the arguments are good; otherwise one message naming the argument at fault.
+    std::string error;
+
+    bool Ok() const { return error.empty(); }
+};
+
+// Reads argv[1..argc). Each option's value is checked here (numbers in range, files given), so a
+// bad argument is refused before anything is opened or written.
+CommandLineResult ParseCommandLine(int argc, const char* const* argv);
+
+// The text of `quiver --help`.
+const char* HelpText();
+
+}  // namespace quiver

@@ -1,0 +1,129 @@
+#include "app/GameRunner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/GameSession.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Trace.h"
+#include "engine/platform/SdlHaptics.h"
+
+namespace quiver {
+namespace {
+
+// Closes the trace file however the run ends.
+struct TraceFile {
+    ~TraceFile() { engine::Trace::Close(); }
+};
+
+// A --store path that could only fail: a folder, or a file in a folder that does not exist.
+// Anything else goes to the store, which copes with damaged files without losing them.
+bool CheckStorePath(const std::string& path) {
+    std::error_code status;
+    const std::filesystem::path file(path);
+    if (std::filesystem::is_directory(file, status)) {
+        std::fprintf(stderr, "quiver: --store %s is a folder, not a file\n", path.c_str());
+        return false;
+    }
+    const std::filesystem::path folder = file.parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, status)) {
+        std::fprintf(stderr, "quiver: --store %s: folder %s does not exist\n", path.c_str(), folder.string().c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int RunGame(const CommandLine& options) {
+    TraceFile traceCloser;
+    if (!options.traceFile.empty()) {
+        std::string error;
+        if (!engine::Trace::OpenFile(options.traceFile, &error)) {
+            std::fprintf(stderr, "quiver: --trace %s: %s\n", options.traceFile.c_str(), error.c_str());
+            return 1;
+        }
+    }
+    if (options.storeFile && !CheckStorePath(*options.storeFile)) {
+        return 1;
+    }
+    if (!options.inputFile.empty() && !std::filesystem::is_regular_file(options.inputFile)) {
+        std::fprintf(stderr, "quiver: --input %s: no such file\n", options.inputFile.c_str());
+        return 1;
+    }
+
+    GameSession::Options sessionOptions;
+    sessionOptions.headless = options.headless;
+    sessionOptions.contentDir = options.contentDir;
+    sessionOptions.storeFile = options.storeFile;
+    sessionOptions.seed = options.seed.value_or(
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    GameSession session(sessionOptions);
+    // Pulses reach a vibration motor only with a screen; headless runs trace them and no more.
+    std::unique_ptr<engine::SdlHaptics> haptics;
+    if (!options.headless) {
+        haptics = std::make_unique<engine::SdlHaptics>();
+        engine::Haptics::SetBackend(haptics.get());
+    }
+    struct HapticsReset {
+        ~HapticsReset() { engine::Haptics::SetBackend(nullptr); }
+    } hapticsReset;
+    engine::Engine& engine = session.Engine();
+    engine::Trace::Event("App", "Start").Field("seed", sessionOptions.seed).Field("headless", options.headless);
+
+    engine::ContentErrors errors;
+    const bool installed = session.Install(errors);
+    for (const engine::ContentError& error : errors.All()) {
+        std::fprintf(stderr, "%s\n", error.Format().c_str());
+    }
+    if (!installed) {
+        std::fprintf(stderr, "quiver: the content in %s cannot be used\n", session.Content().Root().string().c_str());
+        return 1;
+    }
+
+    engine::SceneManager& scenes = engine.Scenes();
+    const bool requested = options.startScene.empty() ? scenes.LoadScene(0) : scenes.LoadScene(options.startScene);
+    if (!requested) {
+        std::fprintf(stderr, "quiver: no start-up scene to load\n");
+        return 1;
+    }
+
+    int frameLimit = options.frames;
+    if (options.untilEnd && frameLimit == 0 && options.headless) {
+        frameLimit = CommandLine::UNTIL_END_FRAME_LIMIT;
+    }
+    int frame = 0;
+    bool started = false;
+    while (true) {
+        engine.Tick();
+        ++frame;
+        if (!started) {
+            // The start-up scene is built during the first frame; a failed build leaves the empty
+            // scene the engine starts with.
+            if (scenes.ActiveScene().Path().empty()) {
+                std::fprintf(stderr, "quiver: the start-up scene could not be loaded (see the log)\n");
+                return 1;
+            }
+            started = true;
+        }
+        if ((options.untilEnd && session.LevelHasEnded()) || engine.QuitRequested()) {
+            break;
+        }
+        if (frameLimit > 0 && frame >= frameLimit) {
+            if (options.untilEnd) {
+                std::fprintf(stderr, "quiver: --until-end: the level had not ended after %d frames\n", frame);
+                engine::Trace::Event("App", "Quit").Field("frames", frame);
+                return 1;
+            }
+            break;
+        }
+    }
+    engine::Trace::Event("App", "Quit").Field("frames", frame);
+    return 0;
+}
+
+}  // namespace quiver

@@ -1,0 +1,59 @@
+#include "app/GameSession.h"
+
+#include "engine/content/RegisterEngineComponents.h"
+#include "engine/core/Log.h"
+#include "game/GameAssets.h"
+#include "game/GameComponents.h"
+#include "game/core/GameLoop.h"
+
+namespace quiver {
+namespace {
+
+// Component types are registered before the engine exists, once per process.
+bool RegisterEverything() {
+    engine::RegisterEngineComponents();
+    RegisterGameComponents();
+    return true;
+}
+
+std::unique_ptr<engine::FrameClock> MakeClock(bool headless) {
+    static const bool registered = RegisterEverything();
+    (void)registered;
+    if (headless) {
+        return std::make_unique<engine::FixedFrameClock>();
+    }
+    return std::make_unique<engine::RealFrameClock>();
+}
+
+std::filesystem::path ContentRoot(const GameSession::Options& options) {
+    return options.contentDir.empty() ? engine::Content::DefaultRoot() : options.contentDir;
+}
+
+}  // namespace
+
+GameSession::GameSession(const Options& options)
+    : _engine(MakeClock(options.headless)), _content(_engine, ContentRoot(options)) {
+    const std::string storePath = options.storeFile.value_or(engine::KeyValueStore::DefaultPath());
+    if (!_engine.OpenStore(storePath)) {
+        engine::Log::Warning("Progress is kept in memory for this run: {} cannot be written", storePath);
+    }
+    _engine.Rng().Seed(options.seed);
+    _navigation.SetCacheFolder(_content.Root());
+    engine::RegisterEngineAssetKinds(_content.Assets());
+    RegisterGameAssetKinds(_content.Assets());
+}
+
+GameSession::~GameSession() {
+    _engine.Scenes().UnloadAll();
+}
+
+bool GameSession::Install(engine::ContentErrors& errors) {
+    return _content.Install(errors);
+}
+
+bool GameSession::LevelHasEnded() const {
+    const GameLoop* loop = GameLoop::Existing();
+    return loop != nullptr && loop->IsStartedGame() && !loop->IsActivePlay();
+}
+
+}  // namespace quiver

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/animation/AnimationSystem.h"
+#include "engine/content/Content.h"
+#include "engine/core/Engine.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace quiver {
+
+// One run of the game without its window: the engine with every engine part, the saved-progress
+// store and the content, set up the same way for the app and for scenario tests. Unloads the
+// scenes before the content and the engine parts go.
+class GameSession {
+public:
+    struct Options {
+        bool headless = true;  // A fixed 1/60 s clock; otherwise the real clock.
+        std::filesystem::path contentDir;  // The build's content folder when empty.
+        std::optional<std::string> storeFile;  // The player's data folder when unset.
+        uint64_t seed = 0;
+    };
+
+    explicit GameSession(const Options& options);
+    ~GameSession();
+
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Reads the content's settings into the engine; problems are in `errors`. False when the
+    // content cannot be used at all.
+    bool Install(engine::ContentErrors& errors);
+
+    engine::Engine& Engine() { return _engine; }
+    engine::Content& Content() { return _content; }
+    // True once a level has been played and its outcome decided.
+    bool LevelHasEnded() const;
+
+private:
+    engine::Engine _engine;
+    engine::PhysicsWorld _physics{_engine};
+    engine::AnimationSystem _animation{_engine};
+    engine::NavigationSystem _navigation{_engine};
+    engine::Content _content;
+};
+
+}  // namespace quiver

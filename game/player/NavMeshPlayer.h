@@ -1,0 +1,63 @@
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshPath.h"
+#include "game/player/Player.h"
+#include "game/waves/Wave.h"
+
+// The hero as placed in levels: Player plus the walk from one wave point to the next. At the start
+// he activates the first wave where he stands; each time the controller sends him on he turns his
+// body back to its starting facing, pauses, walks to the next wave's point with his navigation
+// agent, activates that wave when he comes near it, and on arrival keeps turning to the facing the
+// wave point gives (the opposite of its up axis). He cannot be hurt while walking.
+class NavMeshPlayer : public Player {
+    QUIVER_COMPONENT(NavMeshPlayer)
+
+public:
+    static void Reflect(auto& type) {
+        Player::Reflect(type);
+        type.Field("_distanceToStartWave", &NavMeshPlayer::_distanceToStartWave).Field("waitTime", &NavMeshPlayer::waitTime);
+    }
+
+    // Remaining distance below which the hero has arrived.
+    static constexpr float ARRIVAL_DISTANCE = 0.05f;
+
+    void JumpAnimation() override;
+    void TryDisableWavePointRotation();
+
+    Wave* CurrentWave() const { return _currentWave.Get(); }
+    bool IsWavePointRotationRunning() const { return _rotateLoop.IsSet(); }
+
+protected:
+    void Awake() override;
+
+private:
+    void StartWalk();
+    void MoveToNextWave();
+    engine::Routine FirstWave();
+    engine::Routine Walk();
+    engine::Routine RotateToStartDirection();
+    engine::Routine RotateToWavePoint(engine::Transform* wavePoint);
+    void StopWavePointRotation();
+    void AssignPathTo(const glm::vec3& destination);
+
+    float _distanceToStartWave = 7.0f;
+    engine::Ref<engine::NavMeshAgent> _navMeshAgent;
+    engine::RoutineHandle _rotateLoop;
+    engine::Ref<Wave> _currentWave;
+    engine::Ref<engine::Transform> _rotateTemp;
+    glm::quat startBodyRotation{1, 0, 0, 0};
+    engine::RoutineHandle _rotateToStartDirection;
+    float waitTime = 1.0f;
+    bool _readyForRun = false;
+    engine::NavMeshPath _path;
+};
+
+// The length of the agent's current path, corner to corner, or -1 while it is being computed,
+// when it is invalid or when it has no corners.
+float GetPathRemainingDistance(const engine::NavMeshAgent& agent);

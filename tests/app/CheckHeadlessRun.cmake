@@ -1,0 +1,30 @@
+# Runs `quiver --headless` a few ways and checks exit codes, the trace and the store file.
+# -DQUIVER=path to the program, -DWORK=a scratch folder.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+function(expect_exit code)
+    execute_process(COMMAND ${QUIVER} ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT result EQUAL code)
+        message(FATAL_ERROR "quiver ${ARGN}: exit ${result}, expected ${code}\n${out}\n${err}")
+    endif()
+    set(LAST_ERR "${err}" PARENT_SCOPE)
+endfunction()
+
+# A normal run: three frames, a trace that starts and quits, a store file made.
+expect_exit(0 --headless --frames 3 --seed 7 --store ${WORK}/store.db --trace ${WORK}/trace.jsonl)
+file(READ ${WORK}/trace.jsonl trace)
+if(NOT trace MATCHES "\"source\":\"App\",\"event\":\"Start\"" OR NOT trace MATCHES "\"event\":\"Quit\",\"frames\":3")
+    message(FATAL_ERROR "trace lacks App Start/Quit lines:\n${trace}")
+endif()
+if(NOT EXISTS ${WORK}/store.db)
+    message(FATAL_ERROR "no store file was made")
+endif()
+
+# Files the run cannot use are refused before anything is written.
+expect_exit(1 --headless --frames 1 --store ${WORK})
+expect_exit(1 --headless --frames 1 --store ${WORK}/missing/store.db)
+expect_exit(1 --headless --frames 1 --store ${WORK}/store.db --input ${WORK}/no-such-input.json)
+expect_exit(1 --headless --frames 1 --store ${WORK}/store.db --scene no/such/scene.json)
+expect_exit(1 --headless --frames 1 --store ${WORK}/store.db --content ${WORK}/missing-content)
+expect_exit(2 --headless --frames many)

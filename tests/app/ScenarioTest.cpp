@@ -1,0 +1,130 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/GameSession.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "tests/engine/TempFolder.h"
+
+namespace {
+
+using nlohmann::json;
+
+const std::filesystem::path SHIPPED = std::filesystem::path(QUIVER_SOURCE_DIR) / "content";
+const std::filesystem::path SCENARIOS = std::filesystem::path(QUIVER_TEST_DIR) / "content/scenarios";
+
+// The game on real content, headless, with its own store and an in-memory trace.
+class ScenarioTest : public ::testing::Test {
+protected:
+    ScenarioTest() {
+        engine::Log::SetQuiet(true);
+        engine::Trace::ClearLines();
+        engine::Trace::KeepInMemory(true);
+    }
+    ~ScenarioTest() override {
+        session.reset();
+        engine::Trace::KeepInMemory(false);
+        engine::Trace::ClearLines();
+        engine::Log::SetQuiet(false);
+    }
+
+    quiver::GameSession& Start(const std::filesystem::path& content, int storedLevelIndex = -1) {
+        quiver::GameSession::Options options;
+        options.contentDir = content;
+        options.storeFile = store.File("store.db");
+        options.seed = 1;
+        session = std::make_unique<quiver::GameSession>(options);
+        if (storedLevelIndex >= 0) {
+            session->Engine().Store().SetInt("levelIdKey", storedLevelIndex);
+        }
+        engine::ContentErrors errors;
+        EXPECT_TRUE(session->Install(errors)) << errors.Format();
+        return *session;
+    }
+
+    // Frames run until the level is decided, or -1 after `limit` frames.
+    int RunUntilEnd(int limit) {
+        for (int frame = 1; frame <= limit; ++frame) {
+            session->Engine().Tick();
+            if (session->LevelHasEnded()) {
+                return frame;
+            }
+        }
+        return -1;
+    }
+
+    // "source/event" of each trace line of the given sources, in order.
+    static std::vector<std::string> Events(std::initializer_list<std::string> sources) {
+        std::vector<std::string> found;
+        for (const std::string& line : engine::Trace::Lines()) {
+            const json parsed = engine::Trace::Parse(line);
+            const std::string source = parsed.value("source", "");
+            if (std::find(sources.begin(), sources.end(), source) != sources.end()) {
+                std::string entry = source + "/" + parsed.value("event", "");
+                if (parsed.contains("index")) {
+                    entry += " " + std::to_string(parsed["index"].get<int>());
+                }
+                found.push_back(entry);
+            }
+        }
+        return found;
+    }
+    static std::vector<json> Lines(const std::string& source, const std::string& event) {
+        std::vector<json> found;
+        for (const std::string& line : engine::Trace::Lines()) {
+            json parsed = engine::Trace::Parse(line);
+            if (parsed.value("source", "") == source && parsed.value("event", "") == event) {
+                found.push_back(std::move(parsed));
+            }
+        }
+        return found;
+    }
+
+    engine::test::TempFolder store;
+    std::unique_ptr<quiver::GameSession> session;
+};
+
+TEST_F(ScenarioTest, AFreshGameWalksTheFirstLevelWaveByWaveAndWins) {
+    Start(SHIPPED).Engine().Scenes().LoadScene(0);
+    ASSERT_GT(RunUntilEnd(60 * 60), 0);
+    const auto loaded = Lines("SceneManager", "SceneLoaded");
+    ASSERT_EQ(loaded.size(), 3u);
+    EXPECT_EQ(loaded[2]["path"], "levels/Level1.json");
+    EXPECT_THAT(Events({"Wave", "GameLoop", "Player"}),
+                ::testing::ElementsAre("GameLoop/OnStartGame",  //
+                                       "Wave/OnActiveWave 0", "Wave/OnWaveClear 0", "Wave/OnNextWave 0",
+                                       "Player/OnStartMoving",  //
+                                       "Wave/OnActiveWave 1", "Wave/OnWaveClear 1", "Wave/OnNextWave 1",
+                                       "Player/OnStartMoving",  // sent on before he reached the point
+                                       "Wave/OnActiveWave 2", "Wave/OnWaveClear 2", "Wave/OnNextWave 2",
+                                       "Player/OnStartMoving",  //
+                                       "Wave/OnActiveWave 3", "Wave/OnWaveClear 3", "Wave/OnNextWave 3",
+                                       "GameLoop/OnWinGame", "GameLoop/OnEndGame"));
+    // The hero really walked: each station is activated once he is within 7 m of it.
+    const auto starts = Lines("Wave", "OnActiveWave");
+    EXPECT_GT(starts[3]["time"].get<double>() - starts[1]["time"].get<double>(), 8.0);
+}
+
+TEST_F(ScenarioTest, TheStoredLevelIsTheOnePlayed) {
+    Start(SHIPPED, 1).Engine().Scenes().LoadScene(0);
+    ASSERT_GT(RunUntilEnd(60 * 60), 0);
+    EXPECT_EQ(Lines("LoadSystem", "LoadLevel").at(0)["scene"], "levels/Level2.json");
+    EXPECT_EQ(Lines("Wave", "OnActiveWave").size(), 4u);
+    EXPECT_EQ(Lines("GameLoop", "OnWinGame").size(), 1u);
+}
+
+TEST_F(ScenarioTest, ASingleImmediateStartWaveIsWonTwoFramesAfterTheStartWithoutWalking) {
+    Start(SCENARIOS).Engine().Scenes().LoadScene("levels/OneWave.json");
+    ASSERT_GT(RunUntilEnd(60), 0);
+    const int started = Lines("GameLoop", "OnStartGame").at(0)["frame"];
+    const int won = Lines("GameLoop", "OnWinGame").at(0)["frame"];
+    EXPECT_EQ(won - started, 2);
+    EXPECT_TRUE(Lines("Player", "OnStartMoving").empty());
+}
+
+}  // namespace
