@@ -10,7 +10,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Trace.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/SdlHaptics.h"
+#include "engine/render/GameDisplay.h"
 
 namespace quiver {
 namespace {
@@ -35,6 +37,33 @@ bool CheckStorePath(const std::string& path) {
         return false;
     }
     return true;
+}
+
+// The window, renderer and input of the run; headless, input and simulation without a window.
+std::unique_ptr<engine::GameDisplay> OpenDisplay(const CommandLine& options, engine::Engine& engine) {
+    if (options.headless && !options.screenshotFile.empty()) {
+        std::fprintf(stderr,
+                     "quiver: --screenshot needs a view to read: a headless run draws nothing (without a display, run "
+                     "with SDL_VIDEODRIVER=offscreen instead of --headless)\n");
+        return nullptr;
+    }
+    std::unique_ptr<engine::GameDisplay> display;
+    std::string error;
+    if (options.headless) {
+        display = engine::GameDisplay::CreateHeadless(engine);
+    } else {
+        display = engine::GameDisplay::Create(engine, engine::WindowSettings{}, error);
+        if (!display) {
+            std::fprintf(stderr, "quiver: cannot open the game window: %s (use --headless to run without one)\n",
+                         error.c_str());
+            return nullptr;
+        }
+    }
+    if (!options.inputFile.empty() && !display->LoadInputTimeline(options.inputFile, error)) {
+        std::fprintf(stderr, "quiver: --input %s\n", error.c_str());
+        return nullptr;
+    }
+    return display;
 }
 
 }  // namespace
@@ -85,6 +114,12 @@ int RunGame(const CommandLine& options) {
         return 1;
     }
 
+    // Declared after the session, so it goes first: its systems are added to the session's engine.
+    std::unique_ptr<engine::GameDisplay> display = OpenDisplay(options, engine);
+    if (!display) {
+        return 1;
+    }
+
     engine::SceneManager& scenes = engine.Scenes();
     const bool requested = options.startScene.empty() ? scenes.LoadScene(0) : scenes.LoadScene(options.startScene);
     if (!requested) {
@@ -96,6 +131,8 @@ int RunGame(const CommandLine& options) {
     if (options.untilEnd && frameLimit == 0 && options.headless) {
         frameLimit = CommandLine::UNTIL_END_FRAME_LIMIT;
     }
+    // A headless run driven by a timeline alone ends when the timeline has nothing more to play.
+    const bool untilInputEnds = options.headless && frameLimit == 0 && !options.untilEnd && !options.inputFile.empty();
     int frame = 0;
     bool started = false;
     while (true) {
@@ -110,10 +147,22 @@ int RunGame(const CommandLine& options) {
             }
             started = true;
         }
-        if ((options.untilEnd && session.LevelHasEnded()) || engine.QuitRequested()) {
+        const bool ended = (options.untilEnd && session.LevelHasEnded()) || engine.QuitRequested() ||
+                           display->QuitRequested() || (untilInputEnds && display->Input().Timeline()->Finished());
+        const bool limitReached = frameLimit > 0 && frame >= frameLimit;
+        const bool last = ended || limitReached;
+        if (!options.screenshotFile.empty() && (frame == options.screenshotFrame || (options.screenshotFrame == 0 && last))) {
+            std::string error;
+            if (!display->SaveScreenshot(options.screenshotFile, error)) {
+                std::fprintf(stderr, "quiver: --screenshot %s\n", error.c_str());
+                return 1;
+            }
+        }
+        display->EndFrame();
+        if (ended) {
             break;
         }
-        if (frameLimit > 0 && frame >= frameLimit) {
+        if (limitReached) {
             if (options.untilEnd) {
                 std::fprintf(stderr, "quiver: --until-end: the level had not ended after %d frames\n", frame);
                 engine::Trace::Event("App", "Quit").Field("frames", frame);

@@ -39,6 +39,7 @@ GameSession::GameSession(const Options& options)
     }
     _engine.Rng().Seed(options.seed);
     _navigation.SetCacheFolder(_content.Root());
+    _ui.SetScreenSize({DEFAULT_WIDTH, DEFAULT_HEIGHT});
     engine::RegisterEngineAssetKinds(_content.Assets());
     RegisterGameAssetKinds(_content.Assets());
 }

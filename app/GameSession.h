@@ -6,10 +6,13 @@
 #include <string>
 
 #include "engine/animation/AnimationSystem.h"
+#include "engine/camera/CameraRigSystem.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiSystem.h"
 
 namespace quiver {
 
@@ -37,6 +40,11 @@ public:
 
     engine::Engine& Engine() { return _engine; }
     engine::Content& Content() { return _content; }
+    engine::UiSystem& Ui() { return _ui; }
+
+    // The view a headless run lays its screens out for: a portrait phone.
+    static constexpr int DEFAULT_WIDTH = 540;
+    static constexpr int DEFAULT_HEIGHT = 960;
     // True once a level has been played and its outcome decided.
     bool LevelHasEnded() const;
 
@@ -45,6 +53,9 @@ private:
     engine::PhysicsWorld _physics{_engine};
     engine::AnimationSystem _animation{_engine};
     engine::NavigationSystem _navigation{_engine};
+    engine::TweenSystem _tweens{_engine};
+    engine::CameraRigSystem _cameraRig{_engine};
+    engine::UiSystem _ui{_engine};
     engine::Content _content;
 };
 

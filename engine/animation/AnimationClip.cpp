@@ -105,8 +105,13 @@ public:
 
     bool ReadRotation(const nlohmann::json& value, std::string_view where, glm::quat& out) {
         if (value.is_array() && value.size() == 4 && AllNumbers(value)) {
-            out = glm::normalize(
-                glm::quat(value[3].get<float>(), value[0].get<float>(), value[1].get<float>(), value[2].get<float>()));
+            const glm::quat rotation(value[3].get<float>(), value[0].get<float>(), value[1].get<float>(),
+                                     value[2].get<float>());
+            if (!(glm::length(rotation) > 1e-6f)) {
+                Error(where, "a quaternion [x, y, z, w] must not be all zeros");
+                return false;
+            }
+            out = glm::normalize(rotation);
             return true;
         }
         glm::vec3 degrees;

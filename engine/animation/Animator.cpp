@@ -18,20 +18,6 @@ constexpr uint8_t ROOT_MOTION_CHANNELS = CHANNEL_POSITION | CHANNEL_ROTATION;
 constexpr int MAX_PASSES_PER_FRAME = 4;
 constexpr size_t PENDING_EVENT_RESERVE = 32;
 
-const char* ParameterKindName(AnimatorParameterType type) {
-    switch (type) {
-        case AnimatorParameterType::Float:
-            return "a float";
-        case AnimatorParameterType::Int:
-            return "an integer";
-        case AnimatorParameterType::Bool:
-            return "a bool";
-        case AnimatorParameterType::Trigger:
-            return "a trigger";
-    }
-    return "?";
-}
-
 // Blends `other` into `out` by `weight` for every channel either has; a channel only one of
 // them has blends against the bone's rest value.
 void BlendUnion(BonePose& out, uint8_t& outMask, const BonePose& other, uint8_t otherMask, const BonePose& rest,
@@ -156,20 +142,11 @@ void Animator::EnsureRuntime() {
 void Animator::ResetRuntime() {
     _runtimeController = _controller.get();
     _bound = false;
-    _values.clear();
+    _parameters.Reset(_controller.get());
     _layers.clear();
     _pendingEvents.clear();
     if (_controller == nullptr) {
         return;
-    }
-    for (const AnimatorParameter& parameter : _controller->Parameters()) {
-        ParameterValue value;
-        value.hash = parameter.hash;
-        value.type = parameter.type;
-        value.floatValue = parameter.defaultFloat;
-        value.intValue = parameter.defaultInt;
-        value.boolValue = parameter.defaultBool;
-        _values.push_back(value);
     }
     _layers.resize(_controller->Layers().size());
     for (size_t i = 0; i < _layers.size(); ++i) {
@@ -236,15 +213,6 @@ void Animator::Bind() {
     _bound = true;
 }
 
-int Animator::FindValue(int hash) const {
-    for (size_t i = 0; i < _values.size(); ++i) {
-        if (_values[i].hash == hash) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
 bool Animator::FirstReport(std::vector<int>& reported, int hash) {
     if (std::find(reported.begin(), reported.end(), hash) != reported.end()) {
         return false;
@@ -258,118 +226,81 @@ const std::string& Animator::ControllerName() const {
     return _controller != nullptr ? _controller->Name() : none;
 }
 
-Animator::ParameterValue* Animator::Writable(int hash, AnimatorParameterType type, std::string_view name) {
-    EnsureRuntime();
-    const int index = FindValue(hash);
-    if (index >= 0 && _values[static_cast<size_t>(index)].type == type) {
-        return &_values[static_cast<size_t>(index)];
+void Animator::ReportIfFailed(bool written, int hash, AnimatorParameterType type, std::string_view name) {
+    if (!written && FirstReport(_reportedParameters, hash)) {
+        Log::Warning("Animator on '{}' (controller '{}'): {}", Name(), ControllerName(),
+                     _parameters.Problem(hash, type, name));
     }
-    if (FirstReport(_reportedParameters, hash)) {
-        const std::string label = name.empty() ? std::to_string(hash) : "'" + std::string(name) + "'";
-        if (index < 0) {
-            Log::Warning("Animator on '{}' (controller '{}'): no parameter {}", Name(), ControllerName(), label);
-        } else {
-            Log::Warning("Animator on '{}' (controller '{}'): parameter {} is {}, not {}", Name(), ControllerName(),
-                         label, ParameterKindName(_values[static_cast<size_t>(index)].type), ParameterKindName(type));
-        }
-    }
-    return nullptr;
 }
 
-Animator::ParameterValue Animator::Read(int hash, AnimatorParameterType type) const {
-    ParameterValue result;
-    if (_runtimeController == _controller.get()) {
-        const int index = FindValue(hash);
-        if (index >= 0 && _values[static_cast<size_t>(index)].type == type) {
-            result = _values[static_cast<size_t>(index)];
-        }
-    } else if (_controller != nullptr) {
-        // Not started yet: the controller's defaults.
-        const int index = _controller->FindParameter(hash);
-        if (index >= 0 && _controller->Parameters()[static_cast<size_t>(index)].type == type) {
-            const AnimatorParameter& parameter = _controller->Parameters()[static_cast<size_t>(index)];
-            result.floatValue = parameter.defaultFloat;
-            result.intValue = parameter.defaultInt;
-            result.boolValue = parameter.defaultBool;
-        }
-    }
-    return result;
+bool Animator::ParametersPending() const {
+    return _runtimeController != _controller.get() && _controller != nullptr;
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    if (ParameterValue* parameter = Writable(StringToHash(name), AnimatorParameterType::Bool, name)) {
-        parameter->boolValue = value;
-    }
+    EnsureRuntime();
+    ReportIfFailed(_parameters.SetBool(StringToHash(name), value), StringToHash(name), AnimatorParameterType::Bool, name);
 }
 
 void Animator::SetBool(int hash, bool value) {
-    if (ParameterValue* parameter = Writable(hash, AnimatorParameterType::Bool, {})) {
-        parameter->boolValue = value;
-    }
+    EnsureRuntime();
+    ReportIfFailed(_parameters.SetBool(hash, value), hash, AnimatorParameterType::Bool, {});
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
-    if (ParameterValue* parameter = Writable(StringToHash(name), AnimatorParameterType::Int, name)) {
-        parameter->intValue = value;
-    }
+    EnsureRuntime();
+    ReportIfFailed(_parameters.SetInteger(StringToHash(name), value), StringToHash(name), AnimatorParameterType::Int, name);
 }
 
 void Animator::SetInteger(int hash, int value) {
-    if (ParameterValue* parameter = Writable(hash, AnimatorParameterType::Int, {})) {
-        parameter->intValue = value;
-    }
+    EnsureRuntime();
+    ReportIfFailed(_parameters.SetInteger(hash, value), hash, AnimatorParameterType::Int, {});
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    if (ParameterValue* parameter = Writable(StringToHash(name), AnimatorParameterType::Float, name)) {
-        parameter->floatValue = value;
-    }
+    EnsureRuntime();
+    ReportIfFailed(_parameters.SetFloat(StringToHash(name), value), StringToHash(name), AnimatorParameterType::Float, name);
 }
 
 void Animator::SetFloat(int hash, float value) {
-    if (ParameterValue* parameter = Writable(hash, AnimatorParameterType::Float, {})) {
-        parameter->floatValue = value;
-    }
+    EnsureRuntime();
+    ReportIfFailed(_parameters.SetFloat(hash, value), hash, AnimatorParameterType::Float, {});
 }
 
 void Animator::SetTrigger(std::string_view name) {
-    if (ParameterValue* parameter = Writable(StringToHash(name), AnimatorParameterType::Trigger, name)) {
-        parameter->boolValue = true;
-    }
+    EnsureRuntime();
+    ReportIfFailed(_parameters.SetTrigger(StringToHash(name), true), StringToHash(name), AnimatorParameterType::Trigger, name);
 }
 
 void Animator::SetTrigger(int hash) {
-    if (ParameterValue* parameter = Writable(hash, AnimatorParameterType::Trigger, {})) {
-        parameter->boolValue = true;
-    }
+    EnsureRuntime();
+    ReportIfFailed(_parameters.SetTrigger(hash, true), hash, AnimatorParameterType::Trigger, {});
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    if (ParameterValue* parameter = Writable(StringToHash(name), AnimatorParameterType::Trigger, name)) {
-        parameter->boolValue = false;
-    }
+    EnsureRuntime();
+    ReportIfFailed(_parameters.SetTrigger(StringToHash(name), false), StringToHash(name), AnimatorParameterType::Trigger, name);
 }
 
 void Animator::ResetTrigger(int hash) {
-    if (ParameterValue* parameter = Writable(hash, AnimatorParameterType::Trigger, {})) {
-        parameter->boolValue = false;
-    }
+    EnsureRuntime();
+    ReportIfFailed(_parameters.SetTrigger(hash, false), hash, AnimatorParameterType::Trigger, {});
 }
 
 bool Animator::GetBool(int hash) const {
-    return Read(hash, AnimatorParameterType::Bool).boolValue;
+    return ParametersPending() ? AnimatorParameters::Defaults(*_controller).GetBool(hash) : _parameters.GetBool(hash);
 }
 
 int Animator::GetInteger(int hash) const {
-    return Read(hash, AnimatorParameterType::Int).intValue;
+    return ParametersPending() ? AnimatorParameters::Defaults(*_controller).GetInteger(hash) : _parameters.GetInteger(hash);
 }
 
 float Animator::GetFloat(int hash) const {
-    return Read(hash, AnimatorParameterType::Float).floatValue;
+    return ParametersPending() ? AnimatorParameters::Defaults(*_controller).GetFloat(hash) : _parameters.GetFloat(hash);
 }
 
 bool Animator::IsTriggerSet(int hash) const {
-    return Read(hash, AnimatorParameterType::Trigger).boolValue;
+    return ParametersPending() ? AnimatorParameters::Defaults(*_controller).IsTriggerSet(hash) : _parameters.IsTriggerSet(hash);
 }
 
 bool Animator::FindState(int stateHash, int layer, int& foundLayer, int& foundState) const {
@@ -408,7 +339,7 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
     int foundLayer = 0;
     int foundState = 0;
     if (!FindState(StringToHash(state), layer, foundLayer, foundState)) {
-        if (FirstReport(_reportedParameters, StringToHash(state))) {
+        if (FirstReport(_reportedStates, StringToHash(state))) {
             Log::Warning("Animator on '{}' (controller '{}'): no state '{}' to play", Name(), ControllerName(), state);
         }
         return;
@@ -423,7 +354,7 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
     int foundLayer = 0;
     int foundState = 0;
     if (!FindState(stateHash, layer, foundLayer, foundState)) {
-        if (FirstReport(_reportedParameters, stateHash)) {
+        if (FirstReport(_reportedStates, stateHash)) {
             Log::Warning("Animator on '{}' (controller '{}'): no state with hash {} to play", Name(), ControllerName(),
                          stateHash);
         }
@@ -439,7 +370,7 @@ void Animator::CrossFade(std::string_view state, float duration, int layer) {
     int foundLayer = 0;
     int foundState = 0;
     if (!FindState(StringToHash(state), layer, foundLayer, foundState)) {
-        if (FirstReport(_reportedParameters, StringToHash(state))) {
+        if (FirstReport(_reportedStates, StringToHash(state))) {
             Log::Warning("Animator on '{}' (controller '{}'): no state '{}' to cross-fade to", Name(), ControllerName(),
                          state);
         }
@@ -577,7 +508,7 @@ bool Animator::TryTransitions(size_t layer) {
     if (taken == nullptr) {
         return false;
     }
-    ConsumeTriggers(*taken);
+    _parameters.ConsumeTriggers(*taken);
     if (taken->duration <= 0.0f) {
         EnterState(run, taken->destination, 0.0);
         return true;
@@ -597,7 +528,7 @@ bool Animator::TransitionReady(const AnimatorTransition& transition, const Layer
         return false;
     }
     for (const AnimatorCondition& condition : transition.conditions) {
-        if (!ConditionHolds(condition)) {
+        if (!_parameters.Holds(condition)) {
             return false;
         }
     }
@@ -620,39 +551,6 @@ bool Animator::TransitionReady(const AnimatorTransition& transition, const Layer
     // A looping state leaves at that fraction of a loop: the last such point must lie in this frame.
     const double lastPoint = exitTime + std::floor(now - exitTime);
     return lastPoint > before || (run.previousTime == 0.0 && lastPoint == 0.0);
-}
-
-bool Animator::ConditionHolds(const AnimatorCondition& condition) const {
-    const int index = FindValue(condition.parameterHash);
-    if (index < 0) {
-        return false;
-    }
-    const ParameterValue& value = _values[static_cast<size_t>(index)];
-    const bool isInteger = value.type == AnimatorParameterType::Int;
-    switch (condition.mode) {
-        case AnimatorConditionMode::If:
-            return value.boolValue;
-        case AnimatorConditionMode::IfNot:
-            return !value.boolValue;
-        case AnimatorConditionMode::Equals:
-            return value.intValue == static_cast<int>(condition.threshold);
-        case AnimatorConditionMode::NotEqual:
-            return value.intValue != static_cast<int>(condition.threshold);
-        case AnimatorConditionMode::Greater:
-            return isInteger ? value.intValue > condition.threshold : value.floatValue > condition.threshold;
-        case AnimatorConditionMode::Less:
-            return isInteger ? value.intValue < condition.threshold : value.floatValue < condition.threshold;
-    }
-    return false;
-}
-
-void Animator::ConsumeTriggers(const AnimatorTransition& transition) {
-    for (const AnimatorCondition& condition : transition.conditions) {
-        const int index = FindValue(condition.parameterHash);
-        if (index >= 0 && _values[static_cast<size_t>(index)].type == AnimatorParameterType::Trigger) {
-            _values[static_cast<size_t>(index)].boolValue = false;
-        }
-    }
 }
 
 void Animator::CollectEvents(const AnimatorState& state, double from, double to, bool inclusiveStart) {

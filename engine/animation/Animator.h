@@ -13,6 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/AnimatorParameters.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldType.h"
 #include "engine/core/Ref.h"
@@ -86,7 +87,9 @@ public:
     float GetFloat(int hash) const;
     bool IsTriggerSet(std::string_view name) const { return IsTriggerSet(StringToHash(name)); }
     bool IsTriggerSet(int hash) const;
-    bool HasParameter(int hash) const { return FindValue(hash) >= 0; }
+    bool HasParameter(int hash) const {
+        return _controller != nullptr ? _controller->FindParameter(hash) >= 0 : false;
+    }
 
     // Jumps to a state at once, with no blend: by full path ("Base Layer.Shoot") or short name
     // ("Shoot", looked up in `layer`, or in every layer from the first when layer is -1), or by
@@ -140,14 +143,6 @@ protected:
 private:
     friend class AnimationSystem;
 
-    struct ParameterValue {
-        int hash = 0;
-        AnimatorParameterType type = AnimatorParameterType::Float;
-        float floatValue = 0.0f;
-        int intValue = 0;
-        bool boolValue = false;  // bools and triggers
-    };
-
     struct Bone {
         Ref<Transform> transform;
         BonePose rest;
@@ -184,9 +179,11 @@ private:
     template <typename C, typename Method>
     static Method ReadMethod(const EventHandler& handler);
 
-    int FindValue(int hash) const;
-    ParameterValue* Writable(int hash, AnimatorParameterType type, std::string_view name);
-    ParameterValue Read(int hash, AnimatorParameterType type) const;
+    // A controller set through its field that the animator has not taken up yet: reads give the
+    // controller's defaults.
+    bool ParametersPending() const;
+    // Reports, once per parameter, why writing it failed.
+    void ReportIfFailed(bool written, int hash, AnimatorParameterType type, std::string_view name);
     // True the first time a problem with `hash` comes up, so each is reported once.
     static bool FirstReport(std::vector<int>& reported, int hash);
     const std::string& ControllerName() const;
@@ -199,8 +196,6 @@ private:
     void AdvanceLayer(size_t layer, float deltaTime);
     bool TryTransitions(size_t layer);
     bool TransitionReady(const AnimatorTransition& transition, const LayerRun& run, const AnimatorState& from) const;
-    bool ConditionHolds(const AnimatorCondition& condition) const;
-    void ConsumeTriggers(const AnimatorTransition& transition);
     void CollectEvents(const AnimatorState& state, double from, double to, bool inclusiveStart);
     void CollectPass(const AnimationClip& clip, float from, float to, bool inclusiveStart);
 
@@ -218,7 +213,7 @@ private:
     float _speed = 1.0f;
     std::string _rootBone;
 
-    std::vector<ParameterValue> _values;
+    AnimatorParameters _parameters;
     std::vector<LayerRun> _layers;
     std::vector<Bone> _bones;
     // Per layer, per state: the bone index (into _bones) of each of the clip's curves.
@@ -243,6 +238,7 @@ private:
     std::vector<PendingEvent> _pendingEvents;
     std::vector<int> _reportedEvents;
     std::vector<int> _reportedParameters;
+    std::vector<int> _reportedStates;
 
     AnimationSystem* _system = nullptr;
     uint32_t _systemSlot = UINT32_MAX;

@@ -2,21 +2,64 @@
 
 #include "engine/animation/AnimationAssets.h"
 #include "engine/animation/Animator.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/PerlinNoise.h"
+#include "engine/camera/ThirdPersonFollow.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/content/AssetRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/MeshData.h"
+#include "engine/navigation/NavGeometry.h"
+#include "engine/navigation/NavGeometryProviders.h"
 #include "engine/navigation/RegisterNavigationComponents.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/ui/RegisterUiComponents.h"
+#include "engine/render/RenderAssets.h"
 
 namespace engine {
+namespace {
+
+// Static solid colliders (no body, not triggers) are walkable geometry for navigation meshes.
+template <typename C>
+void RegisterColliderAsNavGeometry() {
+    NavGeometryProviders::Register(ComponentTypeOf<C>(), [](const Component& component, NavGeometry& geometry, int area) {
+        const Collider& collider = static_cast<const Collider&>(component);
+        if (collider.IsTrigger() || collider.GetGameObject().GetComponentInParent<Rigidbody>() != nullptr) {
+            return;
+        }
+        MeshData triangles;
+        collider.GetWorldTriangles(triangles);
+        geometry.AddMesh(triangles, glm::mat4(1.0f), area);
+    });
+}
+
+}  // namespace
 
 void RegisterEngineComponents() {
-    // Engine parts register their component types here as they arrive.
     ComponentRegistry::Register<Animator>();
     RegisterNavigationComponents();
     RegisterPhysicsComponents();
+    RegisterColliderAsNavGeometry<BoxCollider>();
+    RegisterColliderAsNavGeometry<SphereCollider>();
+    RegisterColliderAsNavGeometry<CapsuleCollider>();
+    RegisterColliderAsNavGeometry<MeshCollider>();
+    ComponentRegistry::Register<VirtualCamera>();
+    ComponentRegistry::Register<ThirdPersonFollow>();
+    ComponentRegistry::Register<PerlinNoise>();
+    ComponentRegistry::Register<CameraBrain>();
+    RegisterUiComponents();
+    RegisterRenderComponents();
 }
 
 void RegisterEngineAssetKinds(AssetRegistry& assets) {
     RegisterAnimationAssetKinds(assets);
+    RegisterUiAssetKinds(assets);
+    RegisterRenderAssetKinds(assets);
 }
 
 }  // namespace engine

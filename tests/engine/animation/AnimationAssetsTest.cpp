@@ -120,7 +120,8 @@ TEST_F(AnimationAssetsTest, BrokenDescriptionsNameTheFileAndTheField) {
 
 TEST_F(AnimationAssetsTest, BrokenClipFieldsAreReported) {
     Write("anim/BadClip.json", R"({"kind": "animationClip", "length": 1,
-        "bones": [{"path": "Hips", "position": [{"time": 0, "value": [1, 2]}]}],
+        "bones": [{"path": "Hips", "position": [{"time": 0, "value": [1, 2]}]},
+                  {"path": "Head", "rotation": [{"time": 0, "value": [0, 0, 0, 0]}]}],
         "events": [{"time": 2, "function": "Late"}, {"time": 0.5, "function": "Say", "string": 3}]})");
     content.Assets().Load<AnimationClip>("anim/BadClip.json", errors);
     std::vector<std::string> lines;
@@ -129,6 +130,7 @@ TEST_F(AnimationAssetsTest, BrokenClipFieldsAreReported) {
     }
     EXPECT_THAT(lines, ::testing::Contains(HasSubstr("anim/BadClip.json")));
     EXPECT_THAT(lines, ::testing::Contains(HasSubstr("bones[0] \"Hips\"")));
+    EXPECT_THAT(lines, ::testing::Contains(HasSubstr("must not be all zeros")));
     EXPECT_THAT(lines, ::testing::Contains(HasSubstr("events[0]")));
     EXPECT_THAT(lines, ::testing::Contains(HasSubstr("events[1].string")));
 }

@@ -219,6 +219,14 @@ TEST_F(AnimatorTest, TransitionWithDurationCrossfadesThePose) {
     EXPECT_FALSE(animator.IsInTransition());
     EXPECT_TRUE(animator.IsInState("Shoot"));
     EXPECT_NEAR(YawOf(hips->LocalRotation()), -45.0f, 0.01f);
+
+    // CrossFade blends the same way from code, whatever the conditions say.
+    animator.CrossFade("Base Layer.Idle", 0.5f);
+    Frames(15);
+    EXPECT_TRUE(animator.IsInTransition());
+    EXPECT_NEAR(YawOf(hips->LocalRotation()), -22.5f, 1.0f);
+    Frames(15);
+    EXPECT_TRUE(animator.IsInState("Idle"));
 }
 
 TEST_F(AnimatorTest, UpperLayerOverridesTheBonesItAnimatesByItsWeight) {
@@ -274,6 +282,21 @@ TEST_F(AnimatorTest, UnknownParametersAreReportedAndIgnored) {
     EXPECT_EQ(animator.GetInteger("Walk"), 0);
     Frames(1);
     EXPECT_TRUE(animator.IsInState("Idle"));
+}
+
+TEST(AnimatorController, ValidateNamesTransitionsThatCanNeverBeTaken) {
+    auto controller = MakeController();
+    ContentErrors errors;
+    EXPECT_TRUE(controller->Validate("hero", errors));
+    controller->AddTransition(0, "Run", "Idle");                                   // no conditions, no exit time
+    controller->AddTransition(0, "Run", "Walk").When(AnimatorCondition::If("Fly"));  // unknown parameter
+    controller->AddTransition(0, "Walk", "Run").When(AnimatorCondition::Greater("Walk", 1.0f));  // a bool
+    EXPECT_FALSE(controller->Validate("hero", errors));
+    ASSERT_EQ(errors.Count(), 3u) << errors.Format();
+    EXPECT_EQ(errors[0].field, "layer \"Base Layer\" state \"Walk\"");
+    EXPECT_THAT(errors[0].message, ::testing::HasSubstr("does not apply to parameter \"Walk\""));
+    EXPECT_THAT(errors[1].message, ::testing::HasSubstr("needs conditions or an exit time"));
+    EXPECT_THAT(errors[2].message, ::testing::HasSubstr("no parameter \"Fly\""));
 }
 
 }  // namespace

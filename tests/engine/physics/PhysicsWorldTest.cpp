@@ -3,13 +3,13 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/content/RegisterEngineComponents.h"
 #include "engine/core/DebugDraw.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/navigation/NavGeometry.h"
 #include "engine/navigation/NavGeometryProviders.h"
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace engine::test {
@@ -258,7 +258,7 @@ TEST_F(PhysicsWorldTest, StaticGeometryComesOutAsWorldTriangles) {
 }
 
 TEST_F(PhysicsWorldTest, StaticCollidersGiveNavigationTheirTriangles) {
-    RegisterPhysicsComponents();
+    RegisterEngineComponents();
     GameObject& floor = StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
     GameObject& zone = StaticBox("Zone", {0, 1, 0}, glm::vec3(1));
     zone.GetComponent<BoxCollider>()->SetIsTrigger(true);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/input/InputEventSource.h"
+#include "engine/input/InputState.h"
+#include "engine/input/InputTimeline.h"
+
+namespace engine {
+
+class Engine;
+
+// Samples input once per frame, at the start (BeginFrame phase), from the window's events and
+// from a scripted timeline, either or both; with neither it reports no input. Game code reads
+// the result through Input. One input system exists at a time; it adds itself to the engine and
+// removes itself when destroyed.
+class InputSystem final : public EngineSystem {
+public:
+    explicit InputSystem(Engine& engine);
+    ~InputSystem() override;
+
+    InputSystem(const InputSystem&) = delete;
+    InputSystem& operator=(const InputSystem&) = delete;
+
+    // Null when none exists.
+    static InputSystem* Current();
+
+    // Not owned; null detaches.
+    void SetEventSource(InputEventSource* source) { _source = source; }
+    void SetTimeline(InputTimeline timeline) { _timeline = std::move(timeline); }
+    const InputTimeline* Timeline() const { return _timeline ? &*_timeline : nullptr; }
+
+    InputState& State() { return _state; }
+    const InputState& State() const { return _state; }
+
+    void BeginFrame() override;
+
+private:
+    Engine& _engine;
+    InputEventSource* _source = nullptr;
+    std::optional<InputTimeline> _timeline;
+    InputState _state;
+    std::vector<InputEvent> _events;
+};
+
+}  // namespace engine

@@ -1,0 +1,242 @@
+#include "engine/input/InputTimeline.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::json;
+
+struct ParseContext {
+    std::string_view source;
+    size_t index;
+    std::string& error;
+
+    bool Fail(std::string_view field, std::string_view what) const {
+        error = fmt::format("{}: input[{}].{}: {}", source, index, field, what);
+        return false;
+    }
+};
+
+std::optional<TouchPhase> PhaseFromName(std::string_view name) {
+    static constexpr std::pair<std::string_view, TouchPhase> PHASES[] = {
+        {"Began", TouchPhase::Began},           {"Moved", TouchPhase::Moved},
+        {"Stationary", TouchPhase::Stationary}, {"Ended", TouchPhase::Ended},
+        {"Canceled", TouchPhase::Canceled},
+    };
+    for (const auto& [phaseName, phase] : PHASES) {
+        if (phaseName == name) {
+            return phase;
+        }
+    }
+    return std::nullopt;
+}
+
+bool ReadWhen(const Json& item, const ParseContext& context, InputTimeline::Entry& entry) {
+    const bool hasFrame = item.contains("frame");
+    const bool hasTime = item.contains("time");
+    if (hasFrame == hasTime) {
+        return context.Fail(hasFrame ? "time" : "frame", "give exactly one of \"frame\" and \"time\"");
+    }
+    if (hasFrame) {
+        const Json& frame = item["frame"];
+        if (!frame.is_number_integer() || frame.get<int64_t>() < 1) {
+            return context.Fail("frame", "expected a whole frame number >= 1");
+        }
+        entry.atFrame = true;
+        entry.frame = frame.get<int64_t>();
+        return true;
+    }
+    const Json& time = item["time"];
+    if (!time.is_number() || time.get<double>() < 0.0) {
+        return context.Fail("time", "expected seconds >= 0");
+    }
+    entry.atFrame = false;
+    entry.time = time.get<double>();
+    return true;
+}
+
+bool ReadPosition(const Json& item, const ParseContext& context, InputTimeline::Entry& entry) {
+    if (!item.contains("position")) {
+        if (entry.phase == TouchPhase::Began || entry.phase == TouchPhase::Moved) {
+            return context.Fail("position", "missing: Began and Moved need a position [x, y]");
+        }
+        return true;
+    }
+    const Json& position = item["position"];
+    if (!position.is_array() || position.size() != 2 || !position[0].is_number() || !position[1].is_number()) {
+        return context.Fail("position", "expected [x, y] in screen fractions");
+    }
+    const glm::vec2 value{position[0].get<float>(), position[1].get<float>()};
+    if (value.x < 0.0f || value.x > 1.0f || value.y < 0.0f || value.y > 1.0f) {
+        return context.Fail("position", fmt::format("[{}, {}] is off screen: both must be in 0..1", value.x, value.y));
+    }
+    entry.hasPosition = true;
+    entry.position = value;
+    return true;
+}
+
+bool ReadTouch(const Json& item, const ParseContext& context, InputTimeline::Entry& entry) {
+    const Json& touch = item["touch"];
+    const auto phase = touch.is_string() ? PhaseFromName(touch.get<std::string>()) : std::nullopt;
+    if (!phase) {
+        return context.Fail("touch", "expected one of \"Began\", \"Moved\", \"Stationary\", \"Ended\", \"Canceled\"");
+    }
+    entry.kind = InputTimeline::Entry::Kind::Touch;
+    entry.phase = *phase;
+    if (item.contains("finger")) {
+        if (!item["finger"].is_number_integer() || item["finger"].get<int>() < 0) {
+            return context.Fail("finger", "expected a finger id >= 0");
+        }
+        entry.finger = item["finger"].get<int>();
+    }
+    return ReadPosition(item, context, entry);
+}
+
+bool ReadEntry(const Json& item, const ParseContext& context, InputTimeline::Entry& entry) {
+    if (!item.is_object()) {
+        context.error = fmt::format("{}: input[{}]: expected an object", context.source, context.index);
+        return false;
+    }
+    static constexpr std::string_view KNOWN[] = {"frame", "time", "touch", "key", "finger", "position"};
+    for (const auto& [name, value] : item.items()) {
+        if (std::find(std::begin(KNOWN), std::end(KNOWN), name) == std::end(KNOWN)) {
+            return context.Fail(name, "unknown field (expected frame, time, touch, key, finger, position)");
+        }
+    }
+    if (!ReadWhen(item, context, entry)) {
+        return false;
+    }
+    const bool hasTouch = item.contains("touch");
+    const bool hasKey = item.contains("key");
+    if (hasTouch == hasKey) {
+        return context.Fail(hasTouch ? "key" : "touch", "give exactly one of \"touch\" and \"key\"");
+    }
+    if (hasTouch) {
+        return ReadTouch(item, context, entry);
+    }
+    const Json& key = item["key"];
+    entry.kind = InputTimeline::Entry::Kind::Key;
+    entry.key = key.is_string() ? KeyFromName(key.get<std::string>()) : KeyCode::None;
+    if (entry.key == KeyCode::None) {
+        return context.Fail("key", "not a key name (for example \"Space\", \"F1\", \"A\", \"Alpha1\")");
+    }
+    return true;
+}
+
+// Fingers must go down before they move or lift, and cannot go down twice. Entries without a
+// position take the finger's last one.
+bool CheckFingerOrder(std::vector<InputTimeline::Entry>& entries, std::string_view source, std::string& error) {
+    std::map<int, bool> down;
+    std::map<int, glm::vec2> lastPosition;
+    for (size_t index = 0; index < entries.size(); ++index) {
+        auto& entry = entries[index];
+        if (entry.kind != InputTimeline::Entry::Kind::Touch) {
+            continue;
+        }
+        const bool isDown = down[entry.finger];
+        if (entry.phase == TouchPhase::Began && isDown) {
+            error = fmt::format("{}: input[{}].touch: finger {} is already down (end it first)", source, index, entry.finger);
+            return false;
+        }
+        if (entry.phase != TouchPhase::Began && !isDown) {
+            error = fmt::format("{}: input[{}].touch: finger {} is not down (begin it first)", source, index, entry.finger);
+            return false;
+        }
+        down[entry.finger] = entry.phase != TouchPhase::Ended && entry.phase != TouchPhase::Canceled;
+        if (entry.hasPosition) {
+            lastPosition[entry.finger] = entry.position;
+        } else {
+            entry.position = lastPosition[entry.finger];
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<InputTimeline> InputTimeline::Load(const std::string& path, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = fmt::format("{}: cannot open the input timeline", path);
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    return Parse(text.str(), path, error);
+}
+
+std::optional<InputTimeline> InputTimeline::Parse(std::string_view text, std::string_view source, std::string& error) {
+    const Json root = Json::parse(text, nullptr, false, true);
+    if (root.is_discarded()) {
+        error = fmt::format("{}: not valid JSON", source);
+        return std::nullopt;
+    }
+    const Json* list = &root;
+    if (root.is_object()) {
+        if (!root.contains("input") || root.size() != 1) {
+            error = fmt::format("{}: expected {{\"input\": [entries]}} or a list of entries", source);
+            return std::nullopt;
+        }
+        list = &root["input"];
+    }
+    if (!list->is_array()) {
+        error = fmt::format("{}: input: expected a list of entries", source);
+        return std::nullopt;
+    }
+    InputTimeline timeline;
+    timeline._entries.reserve(list->size());
+    for (size_t index = 0; index < list->size(); ++index) {
+        Entry entry;
+        if (!ReadEntry((*list)[index], ParseContext{source, index, error}, entry)) {
+            return std::nullopt;
+        }
+        timeline._entries.push_back(entry);
+    }
+    if (!CheckFingerOrder(timeline._entries, source, error)) {
+        return std::nullopt;
+    }
+    timeline._releaseKeys.reserve(timeline._entries.size());
+    return timeline;
+}
+
+void InputTimeline::Collect(int64_t frame, double realTime, glm::vec2 screenSize, std::vector<InputEvent>& events) {
+    for (KeyCode key : _releaseKeys) {
+        events.push_back({InputEvent::Type::KeyUp, 0, glm::vec2(0.0f), key});
+    }
+    _releaseKeys.clear();
+    // Half a microsecond of slack so that "time": 0.5 is reached at frame 30 of a 1/60 s clock.
+    constexpr double TIME_EPSILON = 5e-7;
+    while (_next < _entries.size()) {
+        const Entry& entry = _entries[_next];
+        const bool due = entry.atFrame ? frame >= entry.frame : realTime + TIME_EPSILON >= entry.time;
+        if (!due) {
+            break;
+        }
+        ++_next;
+        if (entry.kind == Entry::Kind::Key) {
+            events.push_back({InputEvent::Type::KeyDown, 0, glm::vec2(0.0f), entry.key});
+            _releaseKeys.push_back(entry.key);
+            continue;
+        }
+        InputEvent event;
+        event.id = entry.finger;
+        event.position = entry.position * screenSize;
+        switch (entry.phase) {
+            case TouchPhase::Began: event.type = InputEvent::Type::FingerDown; break;
+            case TouchPhase::Moved: event.type = InputEvent::Type::FingerMove; break;
+            case TouchPhase::Stationary: continue;
+            case TouchPhase::Ended: event.type = InputEvent::Type::FingerUp; break;
+            case TouchPhase::Canceled: event.type = InputEvent::Type::FingerCancel; break;
+        }
+        events.push_back(event);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/Color.h"
+
+namespace engine {
+
+// Scene-wide look: ambient light, linear distance fog and how far shadows reach. One set for
+// the running game; a scene's loader writes it when the scene loads.
+struct RenderSettings {
+    Color ambientLight{0.42f, 0.45f, 0.52f, 1.0f};
+    bool fog = false;
+    Color fogColor{0.6f, 0.7f, 0.8f, 1.0f};
+    // Metres from the camera where fog starts and where it is complete.
+    float fogStartDistance = 30.0f;
+    float fogEndDistance = 120.0f;
+    // Metres in front of the camera that the shadow map covers.
+    float shadowDistance = 40.0f;
+
+    static RenderSettings& Current() {
+        static RenderSettings settings;
+        return settings;
+    }
+};
+
+}  // namespace engine

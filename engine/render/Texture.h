@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// An RGBA8 image, kept on the CPU and uploaded by the renderer on first use (and again when its
+// Version changes). Rows run bottom to top, as GL reads them. Shared by std::shared_ptr.
+class Texture {
+public:
+    static constexpr std::string_view AssetKind = "texture";
+
+    // [Limit: width, height >= 1; pixels empty (white) or width × height × 4 bytes]
+    Texture(int width, int height, std::vector<uint8_t> pixels, std::string name = "");
+    ~Texture();
+
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // Null, with `error` naming the file, when it cannot be read as an image.
+    static std::shared_ptr<Texture> Load(const std::string& path, std::string& error);
+
+    const std::string& Name() const { return _name; }
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    const std::vector<uint8_t>& Pixels() const { return _pixels; }
+    void SetPixels(std::vector<uint8_t> pixels);
+
+    uint32_t Id() const { return _id; }
+    uint32_t Version() const { return _version; }
+    static void TakeDestroyedIds(std::vector<uint32_t>& ids);
+
+private:
+    std::string _name;
+    int _width;
+    int _height;
+    std::vector<uint8_t> _pixels;
+    uint32_t _id;
+    uint32_t _version = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+# Runs `quiver` with scripted input and with screenshots, and checks exit codes and files.
+# -DQUIVER=path to the program, -DWORK=a scratch folder.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+function(expect_exit code)
+    execute_process(COMMAND ${QUIVER} ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT result EQUAL code)
+        message(FATAL_ERROR "quiver ${ARGN}: exit ${result}, expected ${code}\n${out}\n${err}")
+    endif()
+    set(LAST_ERR "${err}" PARENT_SCOPE)
+endfunction()
+
+# A headless run given only a timeline stops once the timeline has played.
+file(WRITE ${WORK}/tap.json [=[{"input": [
+    {"frame": 2, "touch": "Began", "position": [0.5, 0.5]},
+    {"frame": 4, "touch": "Moved", "position": [0.6, 0.5]},
+    {"frame": 6, "touch": "Ended"}
+]}]=])
+expect_exit(0 --headless --input ${WORK}/tap.json --store ${WORK}/store.db --trace ${WORK}/trace.jsonl)
+file(READ ${WORK}/trace.jsonl trace)
+if(NOT trace MATCHES "\"event\":\"Quit\",\"frames\":6")
+    message(FATAL_ERROR "the run did not stop with its timeline:\n${trace}")
+endif()
+
+# A bad timeline is refused, naming the entry and the field.
+file(WRITE ${WORK}/bad.json [=[[{"frame": 1, "touch": "Began", "position": [2, 0.5]}]]=])
+expect_exit(1 --headless --input ${WORK}/bad.json --store ${WORK}/store.db)
+if(NOT LAST_ERR MATCHES "bad.json: input\\[0\\]\\.position: \\[2, 0.5\\] is off screen")
+    message(FATAL_ERROR "unclear error for a bad timeline:\n${LAST_ERR}")
+endif()
+
+# Headless runs draw nothing, so they cannot take a screenshot.
+expect_exit(1 --headless --frames 2 --store ${WORK}/store.db --screenshot ${WORK}/none.png)
+if(EXISTS ${WORK}/none.png)
+    message(FATAL_ERROR "a headless run wrote a screenshot")
+endif()
+
+# Under SDL's offscreen driver the shapes scene renders and its screenshot is written.
+set(ENV{SDL_VIDEODRIVER} offscreen)
+set(ENV{ASAN_OPTIONS} detect_leaks=0)
+expect_exit(0 --scene samples/render/ShapesScene.json --frames 4 --screenshot-frame 3 --screenshot ${WORK}/shot.png
+            --store ${WORK}/store.db)
+if(NOT EXISTS ${WORK}/shot.png)
+    message(FATAL_ERROR "no screenshot was written")
+endif()
+file(READ ${WORK}/shot.png header LIMIT 8 HEX)
+if(NOT header STREQUAL "89504e470d0a1a0a")
+    message(FATAL_ERROR "the screenshot is not a PNG: ${header}")
+endif()
