@@ -12,6 +12,7 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiPlatformBridge.h"
 #include "engine/ui/UiSystem.h"
 
 namespace quiver {
@@ -56,6 +57,7 @@ private:
     engine::TweenSystem _tweens{_engine};
     engine::CameraRigSystem _cameraRig{_engine};
     engine::UiSystem _ui{_engine};
+    engine::UiPlatformBridge _uiBridge{_engine, _ui};
     engine::Content _content;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -43,6 +45,32 @@ struct MaterialFile {
     }
 };
 
+// One piece of a multi-part mesh: a shape moved to `center` (mesh space) and, in a skinned mesh,
+// carried wholly by one bone.
+struct MeshPart {
+    MeshShape shape = MeshShape::Box;
+    glm::vec3 size{1.0f};
+    float radius = 0.5f;
+    float height = 2.0f;
+    int segments = 12;
+    int rings = 8;
+    int subdivisions = 1;
+    glm::vec3 center{0.0f};
+    int bone = -1;
+
+    static void Reflect(auto& type) {
+        type.Field("shape", &MeshPart::shape)
+            .Field("size", &MeshPart::size)
+            .Field("radius", &MeshPart::radius)
+            .Field("height", &MeshPart::height)
+            .Field("segments", &MeshPart::segments)
+            .Field("rings", &MeshPart::rings)
+            .Field("subdivisions", &MeshPart::subdivisions)
+            .Field("center", &MeshPart::center)
+            .Field("bone", &MeshPart::bone);
+    }
+};
+
 struct MeshFile {
     MeshShape shape = MeshShape::Box;
     glm::vec3 size{1.0f};
@@ -59,8 +87,15 @@ struct MeshFile {
             .Field("height", &MeshFile::height)
             .Field("segments", &MeshFile::segments)
             .Field("rings", &MeshFile::rings)
-            .Field("subdivisions", &MeshFile::subdivisions);
+            .Field("subdivisions", &MeshFile::subdivisions)
+            .Field("parts", &MeshFile::parts)
+            .Field("bones", &MeshFile::bones);
     }
+
+    // A mesh of several shapes instead of one; with `bones` (each bone's position in mesh space
+    // when the mesh is bound) a skinned one whose parts each follow their bone.
+    std::vector<MeshPart> parts;
+    std::vector<glm::vec3> bones;
 };
 
 // Reads the file's keys other than "kind" into a record; false when anything was reported.
@@ -96,7 +131,8 @@ std::unique_ptr<SharedAsset<Material>> LoadMaterial(const AssetSource& source) {
     return asset;
 }
 
-MeshData BuildShape(const MeshFile& file) {
+template <typename F>
+MeshData BuildShape(const F& file) {
     switch (file.shape) {
         case MeshShape::Box: return PrimitiveMeshes::Box(file.size);
         case MeshShape::Plane: return PrimitiveMeshes::Plane({file.size.x, file.size.z}, file.subdivisions);
@@ -109,9 +145,63 @@ MeshData BuildShape(const MeshFile& file) {
     return {};
 }
 
+// The parts joined into one mesh, each vertex weighted wholly to its part's bone.
+std::unique_ptr<SharedAsset<Mesh>> LoadMultiPartMesh(const AssetSource& source, const MeshFile& file) {
+    MeshDescription description;
+    description.name = std::string(source.path);
+    bool ok = true;
+    for (size_t i = 0; i < file.parts.size(); ++i) {
+        const MeshPart& part = file.parts[i];
+        const std::string site = fmt::format("parts[{}]", i);
+        const bool sizeOk = CheckPositive(source, site + ".size", std::min({part.size.x, part.size.y, part.size.z}));
+        const bool radiusOk = CheckPositive(source, site + ".radius", part.radius);
+        const bool heightOk = CheckPositive(source, site + ".height", part.height);
+        ok = ok && sizeOk && radiusOk && heightOk;
+        if (!file.bones.empty() && (part.bone < 0 || part.bone >= static_cast<int>(file.bones.size()))) {
+            source.errors.Add(ContentSite{source.path, {}, site + ".bone"},
+                              fmt::format("{} is not a bone of this mesh (0 to {})", part.bone, file.bones.size() - 1));
+            ok = false;
+        }
+    }
+    if (!ok) {
+        return nullptr;
+    }
+    MeshData& data = description.data;
+    for (const MeshPart& part : file.parts) {
+        const MeshData piece = BuildShape(part);
+        const uint32_t base = static_cast<uint32_t>(data.positions.size());
+        for (const glm::vec3& position : piece.positions) {
+            data.positions.push_back(position + part.center);
+        }
+        data.normals.insert(data.normals.end(), piece.normals.begin(), piece.normals.end());
+        data.uvs.insert(data.uvs.end(), piece.uvs.begin(), piece.uvs.end());
+        for (uint32_t index : piece.indices) {
+            data.indices.push_back(base + index);
+        }
+        if (!file.bones.empty()) {
+            BoneWeight weight;
+            weight.bones[0] = static_cast<uint16_t>(part.bone);
+            description.boneWeights.insert(description.boneWeights.end(), piece.positions.size(), weight);
+        }
+    }
+    for (const glm::vec3& bone : file.bones) {
+        description.bindPoses.push_back(glm::translate(glm::mat4(1.0f), -bone));
+    }
+    auto asset = std::make_unique<SharedAsset<Mesh>>();
+    asset->value = std::make_shared<Mesh>(std::move(description));
+    return asset;
+}
+
 std::unique_ptr<SharedAsset<Mesh>> LoadMesh(const AssetSource& source) {
     MeshFile file;
     if (!ReadRecord(source, file)) {
+        return nullptr;
+    }
+    if (!file.parts.empty()) {
+        return LoadMultiPartMesh(source, file);
+    }
+    if (!file.bones.empty()) {
+        source.errors.Add(ContentSite{source.path, {}, "bones"}, "bones need parts to carry");
         return nullptr;
     }
     const bool sizeOk = CheckPositive(source, "size", std::min({file.size.x, file.size.y, file.size.z}));

@@ -10,6 +10,13 @@ void Player::Awake() {
     if (GameLoop* loop = GameLoop::Instance()) {
         loop->OnEndGame.Subscribe<&Player::DisableShoot>(this);
     }
+    // The model's own material, and a copy tinted for the flash of a hit.
+    if (engine::SkinnedMeshRenderer* model = _playerModel.Get()) {
+        normalMat = model->GetMaterial();
+        hitMat = std::make_shared<engine::Material>(*normalMat);
+        hitMat->SetName(normalMat->Name() + " (Hit)");
+        hitMat->SetColor(_hitColor);
+    }
 }
 
 void Player::SetAnimatorTrigger(std::string_view name) {
@@ -128,6 +135,8 @@ void Player::JumpAnimation() {
 }
 
 void Player::ShowHitFlash(bool on) {
-    // The model's hit tint comes with the hero's renderer.
-    (void)on;
+    engine::SkinnedMeshRenderer* model = _playerModel.Get();
+    if (model != nullptr && normalMat != nullptr) {
+        model->SetMaterial(on ? hitMat : normalMat);
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/animation/Animator.h"
@@ -8,6 +9,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/core/Singleton.h"
 
 // The hero: his health and how enemy hits reach him (directly, or absorbed by the current wave's
@@ -29,6 +32,7 @@ public:
             .Field("_missPoints", &Player::_missPoints)
             .Field("_senceTime", &Player::_senceTime)
             .Field("_senceTimeScale", &Player::_senceTimeScale)
+            .Field("_playerModel", &Player::_playerModel)
             .Field("_hitColor", &Player::_hitColor)
             .Field("hitColorTime", &Player::hitColorTime);
     }
@@ -54,6 +58,7 @@ public:
     engine::Transform* PlayerBody() const { return _playerBody.Get(); }
     const std::vector<engine::Ref<engine::Transform>>& MissPoints() const { return _missPoints; }
     engine::Animator* GetAnimator() const { return animator.Get(); }
+    engine::SkinnedMeshRenderer* PlayerModel() const { return _playerModel.Get(); }
 
     bool IsMoving() const { return _isMoving; }
     bool IsMovingPrepare() const { return _isMovingPrepare; }
@@ -115,6 +120,9 @@ private:
     bool _readyToShoot = false;
     bool _inCover = false;
     int _hitCount = 0;
+    std::shared_ptr<engine::Material> normalMat;
+    std::shared_ptr<engine::Material> hitMat;
+    engine::Ref<engine::SkinnedMeshRenderer> _playerModel;
     engine::Color _hitColor{1.0f, 0.0f, 0.0f, 1.0f};
     float hitColorTime = 0.1f;
 };

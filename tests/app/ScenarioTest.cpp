@@ -9,6 +9,7 @@
 #include "app/GameSession.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/render/GameDisplay.h"
 #include "tests/engine/TempFolder.h"
 
 namespace {
@@ -125,6 +126,24 @@ TEST_F(ScenarioTest, ASingleImmediateStartWaveIsWonTwoFramesAfterTheStartWithout
     const int won = Lines("GameLoop", "OnWinGame").at(0)["frame"];
     EXPECT_EQ(won - started, 2);
     EXPECT_TRUE(Lines("Player", "OnStartMoving").empty());
+}
+
+// Scripted fingers go through the input system to the user interface: a tap on the button clicks
+// it, a tap beside it does not.
+TEST_F(ScenarioTest, FingersReachTheUserInterface) {
+    quiver::GameSession& game = Start(SCENARIOS);
+    std::unique_ptr<engine::GameDisplay> display = engine::GameDisplay::CreateHeadless(game.Engine());
+    std::string error;
+    ASSERT_TRUE(display->LoadInputTimeline((SCENARIOS / "ui/TapMiddle.json").string(), error)) << error;
+    game.Engine().Scenes().LoadScene("ui/Button.json");
+    for (int frame = 0; frame < 12; ++frame) {
+        game.Engine().Tick();
+        display->EndFrame();
+    }
+    const auto clicks = Lines("Ui", "Click");
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0]["object"], "Go");
+    display.reset();
 }
 
 }  // namespace

@@ -31,7 +31,12 @@ protected:
     PlayerTest() {
         run.engine.Scenes().RegisterScene("level", [](engine::Scene& scene, std::string&) {
             scene.CreateGameObject("GameLoop").AddComponent<GameLoop>();
-            scene.CreateGameObject("Hero").AddComponent<TestHero>();
+            engine::GameObject& heroObject = scene.CreateGameObject("Hero");
+            TestHero& created = heroObject.AddComponent<TestHero>();
+            auto& model = scene.CreateGameObject("Model", &heroObject.GetTransform()).AddComponent<engine::SkinnedMeshRenderer>();
+            model.SetSharedMaterial(std::make_shared<engine::Material>());
+            const engine::ComponentType& type = created.Type();
+            *static_cast<engine::Ref<engine::SkinnedMeshRenderer>*>(type.FindField("_playerModel")->Address(type.FieldOwner(created))) = &model;
             return true;
         });
         run.engine.Scenes().LoadScene("level");
@@ -77,12 +82,18 @@ TEST_F(PlayerTest, HitsWhileWalkingOrAfterDeathChangeNothing) {
 }
 
 TEST_F(PlayerTest, EachHitCostsItsDamageAfterTheFlash) {
+    engine::SkinnedMeshRenderer& model = *hero->PlayerModel();
+    // What the model draws with (reading the shared material never copies it).
+    const std::shared_ptr<engine::Material> normal = model.GetSharedMaterial();
     hero->Hit(1);
+    EXPECT_EQ(model.GetSharedMaterial()->GetColor(), (engine::Color{1, 0, 0, 1}));  // the red flash
+    EXPECT_EQ(normal->GetColor(), engine::Color::White());
     RunSeconds(0.05);
     hero->Hit(1);
     EXPECT_EQ(hero->Health(), 5);  // damage lands when the flash ends (0.1 real seconds)
     RunSeconds(0.2);
     EXPECT_THAT(seen, ElementsAre("shake", "shake", "damage 4", "damage 3"));
+    EXPECT_EQ(model.GetSharedMaterial(), normal);
     const auto hits = run.Lines("Player");
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[1]["event"], "Hit");

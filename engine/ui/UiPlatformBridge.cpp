@@ -1,0 +1,115 @@
+#include "engine/ui/UiPlatformBridge.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiTexture.h"
+
+namespace engine {
+namespace {
+
+bool ToPointerType(TouchPhase phase, PointerEvent::Type& type) {
+    switch (phase) {
+        case TouchPhase::Began:
+            type = PointerEvent::Type::Down;
+            return true;
+        case TouchPhase::Moved:
+            type = PointerEvent::Type::Move;
+            return true;
+        case TouchPhase::Ended:
+            type = PointerEvent::Type::Up;
+            return true;
+        case TouchPhase::Canceled:
+            type = PointerEvent::Type::Cancel;
+            return true;
+        case TouchPhase::Stationary:
+            return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+UiPlatformBridge::UiPlatformBridge(Engine& engine, UiSystem& ui) : _engine(engine), _ui(ui) {
+    _engine.AddSystem(*this);
+    _ui.Events().SetPointerSource(this);
+}
+
+UiPlatformBridge::~UiPlatformBridge() {
+    if (_ui.Events().GetPointerSource() == this) {
+        _ui.Events().SetPointerSource(nullptr);
+    }
+    _engine.RemoveSystem(*this);
+}
+
+bool UiPlatformBridge::Poll(PointerEvent& event) {
+    const int64_t frame = _engine.GetTime().FrameCount();
+    if (frame != _polledFrame) {
+        // The first call of a frame takes the frame's touches, already sampled by the input step.
+        _polledFrame = frame;
+        if (const InputSystem* input = InputSystem::Current()) {
+            const InputState& state = input->State();
+            for (int i = 0; i < state.TouchCount(); ++i) {
+                const Touch& touch = state.GetTouch(i);
+                PointerEvent::Type type;
+                if (ToPointerType(touch.phase, type)) {
+                    // The mouse, acting as a finger, is the UI's mouse pointer.
+                    const int pointer = touch.fingerId == InputState::MOUSE_FINGER_ID ? PointerEvent::MOUSE : touch.fingerId;
+                    _pending.Push(type, touch.position, pointer);
+                }
+            }
+        }
+    }
+    return _pending.Poll(event);
+}
+
+void UiPlatformBridge::Render() {
+    RenderSystem* renderer = RenderSystem::Current();
+    if (renderer == nullptr) {
+        return;
+    }
+    const glm::vec2 screen = Screen::Size();
+    if (_ui.DrawList().screenSize != screen) {
+        _ui.SetScreenSize(screen);
+        _ui.BuildDrawList();
+    }
+    const UiDrawList& list = _ui.DrawList();
+    Overlay& overlay = renderer->GetOverlay();
+    for (const UiDrawList::Batch& batch : list.batches) {
+        if (batch.worldSpace) {
+            continue;  // World canvases are drawn in the 3D view, not over it.
+        }
+        const Texture* texture = batch.texture != nullptr ? TextureFor(*batch.texture) : nullptr;
+        for (uint32_t v = batch.firstVertex; v + 3 < batch.firstVertex + batch.vertexCount; v += 4) {
+            const UiDrawList::Vertex& a = list.vertices[v];
+            const UiDrawList::Vertex& c = list.vertices[v + 2];
+            Overlay::Quad quad;
+            quad.min = {a.position.x, a.position.y};
+            quad.max = {c.position.x, c.position.y};
+            quad.uvMin = a.uv;
+            quad.uvMax = c.uv;
+            quad.color = a.color;
+            quad.texture = texture;
+            overlay.AddQuad(quad);
+        }
+    }
+}
+
+const Texture* UiPlatformBridge::TextureFor(const UiTexture& source) {
+    Copy& copy = _textures[source.Id()];
+    if (!copy.texture || copy.version != source.Version()) {
+        if (copy.texture && copy.texture->Width() == source.Width() && copy.texture->Height() == source.Height()) {
+            copy.texture->SetPixels(source.Pixels());
+        } else {
+            copy.texture = std::make_shared<Texture>(source.Width(), source.Height(), source.Pixels(), source.Name());
+        }
+        copy.version = source.Version();
+    }
+    return copy.texture.get();
+}
+
+}  // namespace engine
