@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Trace.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/Links.h"
 #include "engine/platform/SdlHaptics.h"
 #include "engine/render/GameDisplay.h"
 
@@ -92,15 +93,21 @@ int RunGame(const CommandLine& options) {
     sessionOptions.seed = options.seed.value_or(
         static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     GameSession session(sessionOptions);
-    // Pulses reach a vibration motor only with a screen; headless runs trace them and no more.
+    // Pulses reach a vibration motor, and links a browser, only with a screen; headless runs trace
+    // them and no more.
     std::unique_ptr<engine::SdlHaptics> haptics;
+    engine::SdlLinkOpener browser;
     if (!options.headless) {
         haptics = std::make_unique<engine::SdlHaptics>();
         engine::Haptics::SetBackend(haptics.get());
+        engine::Links::SetOpener(&browser);
     }
-    struct HapticsReset {
-        ~HapticsReset() { engine::Haptics::SetBackend(nullptr); }
-    } hapticsReset;
+    struct PlatformReset {
+        ~PlatformReset() {
+            engine::Haptics::SetBackend(nullptr);
+            engine::Links::SetOpener(nullptr);
+        }
+    } platformReset;
     engine::Engine& engine = session.Engine();
     engine::Trace::Event("App", "Start").Field("seed", sessionOptions.seed).Field("headless", options.headless);
 

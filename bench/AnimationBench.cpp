@@ -53,7 +53,11 @@ constexpr int TWEENS = 500;
 std::string BonePath(int bone) {
     std::string path;
     for (int i = 0; i <= bone; ++i) {
-        path += (i == 0 ? "" : "/") + std::string("b") + std::to_string(i);
+        if (i > 0) {
+            path += '/';
+        }
+        path += 'b';
+        path += std::to_string(i);
     }
     return path;
 }
@@ -103,7 +107,9 @@ struct Crowd {
             GameObject& root = CreateGameObject("character");
             Transform* parent = &root.GetTransform();
             for (int bone = 0; bone < BONES; ++bone) {
-                parent = &CreateGameObject("b" + std::to_string(bone), parent).GetTransform();
+                std::string name = "b";
+                name += std::to_string(bone);
+                parent = &CreateGameObject(std::move(name), parent).GetTransform();
                 parent->SetLocalPosition({0.0f, 0.1f, 0.0f});
             }
             Stepper& stepper = root.AddComponent<Stepper>();

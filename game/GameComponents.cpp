@@ -4,14 +4,24 @@
 #include "game/aggressors/Aggressor.h"
 #include "game/aggressors/AggressorWave.h"
 #include "game/core/DontDestroyOnLoad.h"
+#include "game/effects/FxPool.h"
+#include "game/effects/FxPresenter.h"
+#include "game/enemies/EnemyPart.h"
+#include "game/projectiles/Arrow.h"
 #include "game/core/DontDestroyOnLoadGameObject.h"
 #include "game/core/GameLoop.h"
 #include "game/core/Loader.h"
 #include "game/core/LoadSystem.h"
+#include "game/player/AimPosition.h"
+#include "game/player/CameraShake.h"
+#include "game/player/Control.h"
+#include "game/player/ControlSystem.h"
 #include "game/player/NavMeshPlayer.h"
+#include "game/player/PlayerShoot.h"
 #include "game/player/Player.h"
 #include "game/pools/PoolManager.h"
 #include "game/services/MyAdsManager.h"
+#include "game/services/MyPoliciesManager.h"
 #include "game/services/VibrationHandler.h"
 #include "game/waves/StartWave.h"
 #include "game/waves/Wave.h"
@@ -22,18 +32,33 @@ void RegisterGameComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<Aggressor>();
     ComponentRegistry::Register<AggressorWave>();
+    ComponentRegistry::Register<AimPosition>();
+    ComponentRegistry::Register<Arrow>();
+    ComponentRegistry::Register<CameraShake>();
+    ComponentRegistry::Register<Control>();
+    ComponentRegistry::Register<ControlSystem>();
     ComponentRegistry::Register<DontDestroyOnLoadGameObject>();
+    ComponentRegistry::Register<EnemyPart>();
+    ComponentRegistry::Register<EnemyPartFxPool>();
+    ComponentRegistry::Register<FxPool>();
+    ComponentRegistry::Register<FxPresenter>();
+    ComponentRegistry::Register<Part>();
+    ComponentRegistry::Register<TrailClear>();
     ComponentRegistry::Register<Morrowfin::Scripts::DontDestroyOnLoad>();
     ComponentRegistry::Register<GameLoop>();
     ComponentRegistry::Register<Loader>();
     ComponentRegistry::Register<LoadSystem>();
     ComponentRegistry::Register<Player>();
     ComponentRegistry::Register<NavMeshPlayer>();
+    ComponentRegistry::Register<PlayerShoot>();
     ComponentRegistry::Register<PoolManager>();
     ComponentRegistry::Register<MyAdsManager>();
+    ComponentRegistry::Register<MyPoliciesManager>();
+    ComponentRegistry::Register<PolicyPopup>();
     ComponentRegistry::Register<VibrationHandler>();
     ComponentRegistry::Register<Wave>();
     ComponentRegistry::Register<StartWave>();
     ComponentRegistry::Register<WaveController>();
     ComponentRegistry::Register<WavePoint>();
+    ComponentRegistry::Register<Weapon>();
 }

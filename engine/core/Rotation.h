@@ -52,3 +52,40 @@ inline glm::quat Lerp(const glm::quat& a, glm::quat b, float t) {
 }
 
 }  // namespace engine::rotation
+
+namespace engine::rotation {
+
+// `current` turned towards `target` by at most `maxRadians`, keeping its length (a direction, not
+// a point). Opposite directions turn about an axis across them, +Y first.
+inline glm::vec3 RotateTowards(const glm::vec3& current, const glm::vec3& target, float maxRadians) {
+    const float length = glm::length(current);
+    const float targetLength = glm::length(target);
+    if (length < 1e-6f || targetLength < 1e-6f) {
+        return current;
+    }
+    const glm::vec3 from = current / length;
+    const glm::vec3 to = target / targetLength;
+    const float angle = std::acos(std::clamp(glm::dot(from, to), -1.0f, 1.0f));
+    if (angle <= maxRadians) {
+        return to * length;
+    }
+    glm::vec3 axis = glm::cross(from, to);
+    if (glm::length(axis) < 1e-6f) {
+        axis = glm::cross(from, glm::vec3(0, 1, 0));
+        if (glm::length(axis) < 1e-6f) {
+            axis = glm::cross(from, glm::vec3(1, 0, 0));
+        }
+    }
+    return glm::angleAxis(maxRadians, glm::normalize(axis)) * from * length;
+}
+
+// The angle between two directions in degrees, in [0, 180].
+inline float AngleBetween(const glm::vec3& a, const glm::vec3& b) {
+    const float lengths = glm::length(a) * glm::length(b);
+    if (lengths < 1e-12f) {
+        return 0.0f;
+    }
+    return glm::degrees(std::acos(std::clamp(glm::dot(a, b) / lengths, -1.0f, 1.0f)));
+}
+
+}  // namespace engine::rotation

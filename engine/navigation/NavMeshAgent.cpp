@@ -209,7 +209,7 @@ bool NavMeshAgent::CalculatePath(const glm::vec3& target, NavMeshPath& path) {
         path.ClearCorners();
         return false;
     }
-    return World()->CalculatePath(_position, target, path);
+    return PathFromHere(*World(), target, path);
 }
 
 bool NavMeshAgent::SetPath(const NavMeshPath& path) {
@@ -406,18 +406,24 @@ void NavMeshAgent::FollowTransform(NavMeshWorld& world) {
     _writtenPosition = current;
 }
 
+bool NavMeshAgent::PathFromHere(const NavMeshWorld& world, const glm::vec3& target, NavMeshPath& path) const {
+    // From the polygon the agent stands on, so that the path can become its corridor as it is.
+    const dtPolyRef polygon = const_cast<NavMeshWorld&>(world).Crowd().getAgent(_crowdIndex)->corridor.getFirstPoly();
+    return world.CalculatePathFrom(polygon, _position, target, path);
+}
+
 void NavMeshAgent::SetCorridor(NavMeshWorld& world, const NavMeshPath& path) {
     dtCrowdAgent* agent = world.Crowd().getEditableAgent(_crowdIndex);
-    const int count = static_cast<int>(path._polygons.size());
-    if (agent->corridor.getFirstPoly() != path._polygons.front()) {
-        // The path starts elsewhere than the agent stands: let the crowd plan from here.
-        float end[3];
-        FromVec(end, path._end);
+    // The agent may have moved on since the path was found: start it where the agent stands now.
+    const auto here = std::find(path._polygons.begin(), path._polygons.end(), agent->corridor.getFirstPoly());
+    float end[3];
+    FromVec(end, path._end);
+    if (here == path._polygons.end()) {
+        // The path does not pass where the agent stands: let the crowd plan from here.
         world.Crowd().requestMoveTarget(_crowdIndex, path._polygons.back(), end);
     } else {
-        float end[3];
-        FromVec(end, path._end);
-        agent->corridor.setCorridor(end, path._polygons.data(), count);
+        const int count = static_cast<int>(path._polygons.end() - here);
+        agent->corridor.setCorridor(end, &*here, count);
         agent->targetRef = path._polygons.back();
         dtVcopy(agent->targetPos, end);
         agent->targetState = DT_CROWDAGENT_TARGET_VALID;
@@ -438,7 +444,7 @@ void NavMeshAgent::ApplyRequest(NavMeshWorld& world) {
     const Request request = _request;
     _request = Request::None;
     if (request == Request::Destination) {
-        if (world.CalculatePath(_position, _destination, _requestedPath)) {
+        if (PathFromHere(world, _destination, _requestedPath)) {
             SetCorridor(world, _requestedPath);
         } else {
             world.Crowd().resetMoveTarget(_crowdIndex);

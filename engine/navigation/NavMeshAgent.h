@@ -155,6 +155,7 @@ private:
     void WriteTransform(float deltaTime);
     void RefreshPath() const;
     void SetCorridor(NavMeshWorld& world, const NavMeshPath& path);
+    bool PathFromHere(const NavMeshWorld& world, const glm::vec3& target, NavMeshPath& path) const;
     void MarkPathDirty() const { _pathDirty = true; }
 
     float _speed = 3.5f;

@@ -101,6 +101,8 @@ public:
 
 private:
     bool Rasterise(rcHeightfield& field, const float* boundsMin, const float* boundsMax);
+    // Compresses each height layer of the tile into the data, as the tile cache stores it.
+    bool StoreLayers(int tileX, int tileZ, const rcHeightfieldLayerSet& layers, std::string& error);
 
     const NavGeometry& _geometry;
     const Grid& _grid;
@@ -166,9 +168,13 @@ bool TileRasteriser::BuildTile(int tileX, int tileZ, std::string& error) {
         error = "building heightfield layers failed";
         return false;
     }
-    const int count = std::min(layers->nlayers, MAX_LAYERS_PER_TILE);
+    return StoreLayers(tileX, tileZ, *layers, error);
+}
+
+bool TileRasteriser::StoreLayers(int tileX, int tileZ, const rcHeightfieldLayerSet& layers, std::string& error) {
+    const int count = std::min(layers.nlayers, MAX_LAYERS_PER_TILE);
     for (int i = 0; i < count; ++i) {
-        const rcHeightfieldLayer& layer = layers->layers[i];
+        const rcHeightfieldLayer& layer = layers.layers[i];
         dtTileCacheLayerHeader header{};
         header.magic = DT_TILECACHE_MAGIC;
         header.version = DT_TILECACHE_VERSION;

@@ -40,6 +40,24 @@ int Log2(int value) {
     return bits;
 }
 
+dtTileCacheParams CacheParameters(const NavMeshData& data, int maxObstacles) {
+    dtTileCacheParams parameters{};
+    parameters.orig[0] = data.origin.x;
+    parameters.orig[1] = data.origin.y;
+    parameters.orig[2] = data.origin.z;
+    parameters.cs = data.cellSize;
+    parameters.ch = data.cellHeight;
+    parameters.width = data.tileSize;
+    parameters.height = data.tileSize;
+    parameters.walkableHeight = data.walkableHeight;
+    parameters.walkableRadius = data.walkableRadius;
+    parameters.walkableClimb = data.walkableClimb;
+    parameters.maxSimplificationError = data.maxSimplificationError;
+    parameters.maxTiles = data.tilesX * data.tilesZ * std::max(1, data.maxLayersPerTile);
+    parameters.maxObstacles = maxObstacles;
+    return parameters;
+}
+
 }  // namespace
 
 // Hands the tile cache the links and turns layer areas back into our area ids each time it makes
@@ -120,21 +138,7 @@ bool NavMeshWorld::Init(const NavMeshData& data, std::span<const Link> links, in
     _tileWorldSize = data.TileWorldSize();
     _linkProcess->SetLinks(links);
 
-    dtTileCacheParams cacheParams{};
-    cacheParams.orig[0] = data.origin.x;
-    cacheParams.orig[1] = data.origin.y;
-    cacheParams.orig[2] = data.origin.z;
-    cacheParams.cs = data.cellSize;
-    cacheParams.ch = data.cellHeight;
-    cacheParams.width = data.tileSize;
-    cacheParams.height = data.tileSize;
-    cacheParams.walkableHeight = data.walkableHeight;
-    cacheParams.walkableRadius = data.walkableRadius;
-    cacheParams.walkableClimb = data.walkableClimb;
-    cacheParams.maxSimplificationError = data.maxSimplificationError;
-    cacheParams.maxTiles = data.tilesX * data.tilesZ * std::max(1, data.maxLayersPerTile);
-    cacheParams.maxObstacles = maxObstacles;
-
+    const dtTileCacheParams cacheParams = CacheParameters(data, maxObstacles);
     const int maxTiles = NextPowerOfTwo(cacheParams.maxTiles);
     const int tileBits = Log2(maxTiles);
     if (tileBits > 14) {
@@ -142,12 +146,11 @@ bool NavMeshWorld::Init(const NavMeshData& data, std::span<const Link> links, in
         return false;
     }
     dtNavMeshParams meshParams{};
-    meshParams.orig[0] = data.origin.x;
-    meshParams.orig[1] = data.origin.y;
-    meshParams.orig[2] = data.origin.z;
+    std::copy(cacheParams.orig, cacheParams.orig + 3, meshParams.orig);
     meshParams.tileWidth = data.TileWorldSize();
     meshParams.tileHeight = data.TileWorldSize();
     meshParams.maxTiles = maxTiles;
+    // Detour's polygon references have 22 bits for the tile and the polygon within it.
     meshParams.maxPolys = 1 << (22 - tileBits);
 
     _tileCache = dtAllocTileCache();
@@ -160,9 +163,23 @@ bool NavMeshWorld::Init(const NavMeshData& data, std::span<const Link> links, in
         error = "cannot make the tile cache and mesh";
         return false;
     }
+    if (!LoadLayers(data, error)) {
+        return false;
+    }
+    if (!InitQueries(maxAgents, std::max(maxAgentRadius, data.walkableRadius))) {
+        error = "cannot make the query or the crowd";
+        return false;
+    }
+    _queryExtents = glm::vec3(std::max(2.0f, data.walkableRadius * 4.0f), std::max(4.0f, data.walkableHeight * 2.0f),
+                              std::max(2.0f, data.walkableRadius * 4.0f));
+    return true;
+}
+
+bool NavMeshWorld::LoadLayers(const NavMeshData& data, std::string& error) {
     for (const std::vector<uint8_t>& layer : data.layers) {
         auto* bytes = static_cast<unsigned char*>(dtAlloc(static_cast<int>(layer.size()), DT_ALLOC_PERM));
         std::memcpy(bytes, layer.data(), layer.size());
+        // The tile cache owns (and frees) the copy from here on.
         if (dtStatusFailed(_tileCache->addTile(bytes, static_cast<int>(layer.size()), DT_COMPRESSEDTILE_FREE_DATA,
                                                nullptr))) {
             dtFree(bytes);
@@ -175,9 +192,11 @@ bool NavMeshWorld::Init(const NavMeshData& data, std::span<const Link> links, in
             _tileCache->buildNavMeshTilesAt(x, z, _mesh);
         }
     }
-    if (dtStatusFailed(_query->init(_mesh, QUERY_NODES)) ||
-        !_crowd->init(maxAgents, std::max(maxAgentRadius, data.walkableRadius), _mesh)) {
-        error = "cannot make the query or the crowd";
+    return true;
+}
+
+bool NavMeshWorld::InitQueries(int maxAgents, float maxAgentRadius) {
+    if (dtStatusFailed(_query->init(_mesh, QUERY_NODES)) || !_crowd->init(maxAgents, maxAgentRadius, _mesh)) {
         return false;
     }
     *_crowd->getEditableFilter(0) = *_filter;
@@ -188,8 +207,6 @@ bool NavMeshWorld::Init(const NavMeshData& data, std::span<const Link> links, in
     avoidance.adaptiveRings = 2;
     avoidance.adaptiveDepth = 3;
     _crowd->setObstacleAvoidanceParams(0, &avoidance);
-    _queryExtents = glm::vec3(std::max(2.0f, data.walkableRadius * 4.0f), std::max(4.0f, data.walkableHeight * 2.0f),
-                              std::max(2.0f, data.walkableRadius * 4.0f));
     return true;
 }
 
@@ -282,12 +299,21 @@ bool NavMeshWorld::FindNearest(const glm::vec3& point, const glm::vec3& halfExte
 }
 
 bool NavMeshWorld::CalculatePath(const glm::vec3& from, const glm::vec3& to, NavMeshPath& path) const {
-    path.ClearCorners();
     uint32_t startPolygon = 0;
-    uint32_t endPolygon = 0;
     glm::vec3 start{0.0f};
-    glm::vec3 end{0.0f};
     if (!FindNearest(from, _queryExtents, startPolygon, start)) {
+        path.ClearCorners();
+        return false;
+    }
+    return CalculatePathFrom(startPolygon, start, to, path);
+}
+
+bool NavMeshWorld::CalculatePathFrom(uint32_t startPolygon, const glm::vec3& start, const glm::vec3& to,
+                                     NavMeshPath& path) const {
+    path.ClearCorners();
+    uint32_t endPolygon = 0;
+    glm::vec3 end{0.0f};
+    if (startPolygon == 0) {
         return false;
     }
     // A destination away from the mesh still gives a partial path towards the nearest point.

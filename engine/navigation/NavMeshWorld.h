@@ -66,6 +66,8 @@ public:
     // A path from `from` to `to` (both snapped to the mesh). False, with an invalid path, when
     // either end is too far from the mesh.
     bool CalculatePath(const glm::vec3& from, const glm::vec3& to, NavMeshPath& path) const;
+    // The same from a point known to lie on `startPolygon` (an agent's position).
+    bool CalculatePathFrom(uint32_t startPolygon, const glm::vec3& start, const glm::vec3& to, NavMeshPath& path) const;
     // The corners of a path along `polygons` from `start` to `end`, into `corners`.
     void StraightPath(const glm::vec3& start, const glm::vec3& end, std::span<const uint32_t> polygons,
                       std::vector<glm::vec3>& corners) const;
@@ -87,6 +89,8 @@ public:
 private:
     class LinkProcess;
 
+    bool LoadLayers(const NavMeshData& data, std::string& error);
+    bool InitQueries(int maxAgents, float maxAgentRadius);
     void RebuildTilesAt(const glm::vec3& point);
 
     std::unique_ptr<dtTileCacheAlloc> _allocator;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObjects.h"
 #include "engine/core/Trace.h"
+#include "game/core/GameLoop.h"
 #include "game/services/MyAnalyticsManager.h"
 
 const LevelContainer& LoadSystem::Container() const {
@@ -58,15 +59,31 @@ void LoadSystem::LoadRegularLevel() {
 
 void LoadSystem::OnEngineSceneLoaded(engine::Scene& scene) {
     (void)scene;
+    if (GameLoop* loop = GameLoop::Existing()) {
+        loop->OnWinGame.Subscribe<&LoadSystem::SaveProgressOnWin>(this);
+    }
     OnSceneLoaded.Raise();
+}
+
+int LoadSystem::NextLevelId() const {
+    // The wrap goes to index 1: index 0 is played only as the start of a fresh game. A list of a
+    // single level has no index 1, so it wraps to 0.
+    return levelId + 1 < levelCount ? levelId + 1 : (levelCount > 1 ? 1 : 0);
+}
+
+void LoadSystem::SaveProgressOnWin() {
+    // A won level stays won: the next level is stored at once, with the values the win screen's
+    // continue writes, so closing the game on the win screen does not lose it. What the player
+    // sees (Level) moves on only when he continues.
+    engine::KeyValueStore& store = GetEngine().Store();
+    store.SetInt(levelKey, level + 1);
+    store.SetInt(levelIdKey, NextLevelId());
 }
 
 void LoadSystem::CalculateNextLevel() {
     OnStartCalculateNextLevel.Raise();
     level = level + 1;
-    // The wrap goes to index 1: index 0 is played only as the start of a fresh game. A list of a
-    // single level has no index 1, so it wraps to 0.
-    levelId = levelId + 1 < levelCount ? levelId + 1 : (levelCount > 1 ? 1 : 0);
+    levelId = NextLevelId();
     engine::KeyValueStore& store = GetEngine().Store();
     store.SetInt(levelKey, level);
     store.SetInt(levelIdKey, levelId);

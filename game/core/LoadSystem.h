@@ -52,6 +52,8 @@ protected:
 
 private:
     void OnEngineSceneLoaded(engine::Scene& scene);
+    void SaveProgressOnWin();
+    int NextLevelId() const;
 
     engine::Asset<LevelContainer> levelContainer;
     int level = 1;

@@ -111,6 +111,18 @@ TEST_F(ScenarioTest, AFreshGameWalksTheFirstLevelWaveByWaveAndWins) {
     EXPECT_GT(starts[3]["time"].get<double>() - starts[1]["time"].get<double>(), 8.0);
 }
 
+TEST_F(ScenarioTest, TheRunAfterAWinStartsOnTheNextLevel) {
+    Start(SHIPPED).Engine().Scenes().LoadScene(0);
+    ASSERT_GT(RunUntilEnd(60 * 60), 0);  // the game ends on the win screen, before any continue
+    session.reset();
+    engine::Trace::ClearLines();
+    Start(SHIPPED).Engine().Scenes().LoadScene(0);
+    ASSERT_GT(RunUntilEnd(60 * 60), 0);
+    const auto load = Lines("LoadSystem", "LoadLevel").at(0);
+    EXPECT_EQ(load["scene"], "levels/Level2.json");
+    EXPECT_EQ(load["level"], 2);
+}
+
 TEST_F(ScenarioTest, TheStoredLevelIsTheOnePlayed) {
     Start(SHIPPED, 1).Engine().Scenes().LoadScene(0);
     ASSERT_GT(RunUntilEnd(60 * 60), 0);
@@ -146,4 +158,36 @@ TEST_F(ScenarioTest, FingersReachTheUserInterface) {
     display.reset();
 }
 
+// The consent pop-up comes up on a fresh store, its link goes to the browser (none headless), the
+// accept button stores both consents and closes it, and it never comes back.
+TEST_F(ScenarioTest, ConsentIsAskedOnceAndKept) {
+    quiver::GameSession& game = Start(SHIPPED);
+    std::unique_ptr<engine::GameDisplay> display = engine::GameDisplay::CreateHeadless(game.Engine());
+    std::string error;
+    ASSERT_TRUE(display->LoadInputTimeline((SCENARIOS / "ui/Consent.json").string(), error)) << error;
+    game.Engine().Scenes().LoadScene(0);
+    for (int frame = 0; frame < 10; ++frame) {
+        game.Engine().Tick();
+        display->EndFrame();
+    }
+    EXPECT_EQ(Lines("MyPoliciesManager", "Shown").size(), 1u);
+    const auto links = Lines("Links", "Open");
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0]["url"], "https://quiver-game.example/privacy");
+    EXPECT_EQ(Lines("MyPoliciesManager", "Accepted").size(), 1u);
+    EXPECT_EQ(game.Engine().Store().GetInt("PrivacyPolicyAccepted"), 1);
+    EXPECT_EQ(game.Engine().Store().GetInt("TermOfServiceAccepted"), 1);
+    EXPECT_EQ(game.Engine().Scenes().FindGameObject("Policy Popup(Clone)"), nullptr);
+    display.reset();
+    session.reset();
+
+    engine::Trace::ClearLines();
+    Start(SHIPPED).Engine().Scenes().LoadScene(0);
+    for (int frame = 0; frame < 5; ++frame) {
+        session->Engine().Tick();
+    }
+    EXPECT_TRUE(Lines("MyPoliciesManager", "Shown").empty());
+}
+
 }  // namespace
+

@@ -57,6 +57,26 @@ TEST_F(NavMeshAgentTest, DestinationStaysPendingUntilTheNavigationStepAnAssigned
     EXPECT_FALSE(agent.SetPath(invalid));
 }
 
+TEST_F(NavMeshAgentTest, PathRecomputedAndAssignedEveryFrameIsNeverLeftPending) {
+    AddSurface();
+    AddFloor("Floor", {0, 0, 0}, 20, 20);
+    AddBlock(ActiveScene(), "Wall", {0, 1, 0}, {1, 2, 12});
+    NavMeshAgent& agent = AddAgent("Hero", {-5, 0, 0});
+    NavMeshPath path;
+    int pendingAfterStep = 0;
+    const int frames = StepUntil(
+        [&] {
+            pendingAfterStep += agent.PathPending() ? 1 : 0;
+            if (!agent.CalculatePath({5, 0, 0}, path) || !agent.SetPath(path)) {
+                ADD_FAILURE() << "no path";
+            }
+            return agent.HasPath() && agent.RemainingDistance() < 0.1f;
+        },
+        900);
+    EXPECT_GT(frames, 0);
+    EXPECT_EQ(pendingAfterStep, 0);
+}
+
 TEST_F(NavMeshAgentTest, ArrivesWithinItsStoppingDistanceAndStays) {
     AddSurface();
     AddFloor("Floor", {0, 0, 0}, 20, 20);
@@ -156,6 +176,18 @@ TEST_F(NavMeshAgentTest, WithoutAutomaticTraversalWaitsOnTheLinkUntilToldItIsDon
     EXPECT_LT(glm::distance(agent.GetTransform().Position(), end), 1e-3f);
     ASSERT_GT(StepUntil([&] { return glm::distance(agent.GetTransform().Position(), {8, 0, 0}) < 0.2f; }, 600), 0);
     EXPECT_FALSE(agent.IsOnOffMeshLink());
+}
+
+TEST_F(NavMeshAgentTest, LinkDataFollowsTheDirectionOfTravel) {
+    GapWithLink();
+    NavMeshAgent& agent = AddAgent("Hero", {8, 0, 0});
+    agent.SetAutoTraverseOffMeshLink(false);
+    ASSERT_TRUE(agent.SetDestination({-8, 0, 0}));
+    ASSERT_GT(StepUntil([&] { return agent.IsOnOffMeshLink(); }, 600), 0);
+    EXPECT_GT(agent.CurrentOffMeshLinkData().startPosition.x, 1.0f);
+    EXPECT_LT(agent.CurrentOffMeshLinkData().endPosition.x, -1.0f);
+    // The path goes on from the far end of the link.
+    EXPECT_LT(Flat(agent.Path().Corners()[1], agent.CurrentOffMeshLinkData().endPosition), 0.3f);
 }
 
 TEST_F(NavMeshAgentTest, AutomaticTraversalCrossesTheLinkAtItsSpeed) {

@@ -1,5 +1,7 @@
 #include <glm/gtc/epsilon.hpp>
 
+#include "engine/core/SceneObjects.h"
+
 #include "tests/engine/ui/UiFixture.h"
 
 namespace engine::test {
@@ -134,6 +136,20 @@ TEST_F(RectTransformTest, SetSizeWithCurrentAnchorsSetsTheVisibleSize) {
     EXPECT_EQ(health.Size(), glm::vec2(300, 40));
     EXPECT_EQ(stretched.Size(), glm::vec2(300, 40));
     EXPECT_EQ(stretched.SizeDelta(), glm::vec2(300 - 1080, 40));
+}
+
+// Pointer and coin copies are made from a template under a parent of another size.
+TEST_F(RectTransformTest, CopiesArePlacedByTheirAnchorsUnderTheirNewParent) {
+    Canvas& canvas = MakeCanvas("Canvas");
+    RectTransform& small = MakeRect("Small", canvas, {0, 0}, {100, 100});
+    RectTransform& pointer = MakeRect("Pointer", small, {-5, -5}, {20, 20}, {1, 1}, {1, 1}, {1, 1});
+    RectTransform& big = MakeRect("Big", canvas, {0, 0}, {800, 600}, {0, 0}, {0, 0}, {0, 0});
+
+    GameObject& copy = Instantiate(pointer.GetGameObject(), &big.GetTransform());
+    const RectTransform& placed = *copy.GetComponent<RectTransform>();
+    EXPECT_EQ(placed.AnchoredPosition(), glm::vec2(-5, -5));
+    ExpectCorners(placed, {800 - 25, 600 - 25}, {800 - 5, 600 - 5}, "copy in the big panel");
+    ExpectCorners(pointer, {540 + 50 - 25, 960 + 50 - 25}, {540 + 50 - 5, 960 + 50 - 5}, "original untouched");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/core/GameLoop.h"
 #include "game/core/LoadSystem.h"
 #include "game/core/Loader.h"
 #include "tests/engine/TempFolder.h"
@@ -155,6 +156,31 @@ TEST_F(LoadSystemTest, AnEmptyListIsAStartUpErrorNamingTheField) {
     EXPECT_EQ(logs.back()["level"], "error");
     EXPECT_NE(logs.back()["text"].get<std::string>().find("levelContainer"), std::string::npos);
     EXPECT_TRUE(run.Lines("LoadSystem").empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A won level stays won even if the game is closed on the win screen: the next level is stored
+// at the win, while the number shown moves on only with the continue.
+TEST_F(LoadSystemTest, AWinStoresTheNextLevelAtOnce) {
+    run.engine.Scenes().RegisterScene("Level2", [](engine::Scene& scene, std::string&) {
+        scene.CreateGameObject("GameLoop").AddComponent<GameLoop>();
+        return true;
+    });
+    LoadSystem& loadSystem = Boot();
+    ASSERT_EQ(run.engine.Scenes().ActiveSceneName(), "Level2");
+    GameLoop::Instance()->WinGame();
+    EXPECT_EQ(Store().GetInt("levelKey"), 2);
+    EXPECT_EQ(Store().GetInt("levelIdKey"), 3);
+    EXPECT_EQ(loadSystem.Level(), 1);
+    loadSystem.CalculateNextLevel();
+    NextFrame();
+    EXPECT_EQ(run.engine.Scenes().ActiveSceneName(), "Level3");
+    EXPECT_EQ(loadSystem.Level(), 2);
+    EXPECT_EQ(Store().GetInt("levelKey"), 2);
+    EXPECT_EQ(Store().GetInt("levelIdKey"), 3);
 }
 
 }  // namespace

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/FieldType.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/player/ControlSystem.h"
+#include "game/player/Player.h"
+#include "game/projectiles/Arrow.h"
+
+// The kind of a bow and of the arrows it fires.
+enum class WeaponType : int { Common = 0, Freeze = 1, Fire = 2, Explose = 3 };
+
+template <>
+struct engine::EnumTraits<WeaponType> {
+    static constexpr EnumEntry entries[] = {{"Common", 0}, {"Freeze", 1}, {"Fire", 2}, {"Explose", 3}};
+};
+
+// One of the hero's bows: its model, the arrow template it fires, where arrows start, its own
+// animation (may be absent), the pause between shots (real seconds) and the launch impulse.
+struct WeaponData {
+    engine::Ref<engine::GameObject> Weapon;
+    engine::Ref<Arrow> Bullet;
+    engine::Ref<engine::Transform> BulletSpawn;
+    engine::Ref<engine::Animator> Animator;
+    float ReloadTime = 0.6f;
+    float BulletSpeed = 30.0f;
+
+    static void Reflect(auto& type) {
+        type.Field("Weapon", &WeaponData::Weapon)
+            .Field("Bullet", &WeaponData::Bullet)
+            .Field("BulletSpawn", &WeaponData::BulletSpawn)
+            .Field("Animator", &WeaponData::Animator)
+            .Field("ReloadTime", &WeaponData::ReloadTime)
+            .Field("BulletSpeed", &WeaponData::BulletSpeed);
+    }
+};
+
+// The hero's bow hand: keeps the aim ray along where the camera pivot looks, the aim point up to
+// date every frame, turns the hero's body towards it in fighting stance, and fires by itself
+// whenever the ray rests on a target while the hero is ready and reloaded. Holds the four bows.
+class PlayerShoot : public engine::Component {
+    QUIVER_COMPONENT(PlayerShoot)
+
+public:
+    static void Reflect(auto& type) {
+        type.Field("_distance", &PlayerShoot::_distance)
+            .Field("_bulletSpeed", &PlayerShoot::_bulletSpeed)
+            .Field("_reloadTime", &PlayerShoot::_reloadTime)
+            .Field("_layerMask", &PlayerShoot::_layerMask)
+            .Field("_commonWeapon", &PlayerShoot::_commonWeapon)
+            .Field("_exploseWeapon", &PlayerShoot::_exploseWeapon)
+            .Field("_fireWeapon", &PlayerShoot::_fireWeapon)
+            .Field("_freezeWeapon", &PlayerShoot::_freezeWeapon)
+            .Field("_controlSystem", &PlayerShoot::_controlSystem)
+            .Field("_lookTransform", &PlayerShoot::_lookTransform)
+            .Field("_targetPoint", &PlayerShoot::_targetPoint);
+    }
+
+    // The delay between taking the stance and being ready to shoot, in real seconds.
+    static constexpr float READY_DELAY = 0.2f;
+
+    void GiveWeapon(WeaponType type);
+
+    const glm::vec3& TargetPoint() const { return targetPoint; }
+    bool IsAiming() const { return _isAiming; }
+    bool InFightingStance() const { return _inFightingStance; }
+    float ReloadTime() const { return _reloadTime; }
+    float BulletSpeed() const { return _bulletSpeed; }
+    engine::GameObject* ActiveWeapon() const { return _weapon.Get(); }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void Shoot();
+    bool LevelInPlay() const;
+    void TakeFightingStance();
+    void TakeFightingStanceX();
+    void GetOutFightingStance();
+    void GetOutFightingStanceX();
+    void WaitingStart();
+    void StopBodyRotation();
+    engine::Routine Reload(float seconds);
+    engine::Routine ReadyDelay();
+    engine::Routine FollowAim();
+    engine::Routine ReturnBody();
+    engine::Routine WaitForWalkEnd();
+
+    float _distance = 35.0f;
+    float _bulletSpeed = 30.0f;
+    float _reloadTime = 1.0f;
+    engine::LayerMask _layerMask;
+    WeaponData _commonWeapon;
+    WeaponData _exploseWeapon;
+    WeaponData _fireWeapon;
+    WeaponData _freezeWeapon;
+    engine::Ref<ControlSystem> _controlSystem;
+    engine::Ref<engine::Transform> _lookTransform;
+    engine::Ref<engine::Transform> _targetPoint;
+
+    engine::Ref<Player> _player;
+    engine::Ref<engine::GameObject> _weapon;
+    engine::Ref<Arrow> _bullet;
+    engine::Ref<engine::Transform> _bulletSpawn;
+    engine::Ref<engine::Animator> _weaponAnimator;
+    WeaponType _weaponType = WeaponType::Common;
+    glm::vec3 targetPoint{0.0f};
+    engine::RoutineHandle _playerBodyRotate;
+    bool _inFightingStance = false;
+    engine::Ref<engine::Transform> _playerBody;
+    glm::quat _startRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool _isAiming = false;
+    bool _down = false;
+    engine::RoutineHandle _waiting;
+    engine::RoutineHandle _readyWaiting;
+};
+
+// An enemy's hand-held weapon, which drops when the hand holding it is lost.
+class Weapon : public engine::Component {
+    QUIVER_COMPONENT(Weapon)
+
+public:
+    void LoseWeapon();
+
+protected:
+    void Awake() override;
+
+private:
+    engine::Ref<engine::Rigidbody> _rb;
+};

@@ -1,0 +1,67 @@
+#include "game/services/MyPoliciesManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObjects.h"
+#include "engine/core/Trace.h"
+#include "engine/platform/Links.h"
+
+bool MyPoliciesManager::Accepted() {
+    engine::KeyValueStore& store = engine::Engine::Current().Store();
+    return store.GetInt(PRIVACY_KEY, 0) == 1 && store.GetInt(TERMS_KEY, 0) == 1;
+}
+
+void MyPoliciesManager::Awake() {
+    if (Accepted()) {
+        return;
+    }
+    const engine::GameObject* popupTemplate = _popupTemplate.Get();
+    if (popupTemplate == nullptr) {
+        engine::Log::Error("MyPoliciesManager on \"{}\": field _popupTemplate: no pop-up to ask for consent with", Name());
+        return;
+    }
+    engine::GameObject& popup = engine::Instantiate(*popupTemplate);
+    engine::DontDestroyOnLoad(popup);
+    if (PolicyPopup* dialog = popup.GetComponent<PolicyPopup>()) {
+        dialog->SetAddresses(privacyPolicyUrl, termsOfServiceUrl);
+    } else {
+        engine::Log::Error("MyPoliciesManager on \"{}\": the pop-up template has no PolicyPopup", Name());
+    }
+    engine::Trace::Event("MyPoliciesManager", "Shown");
+}
+
+void PolicyPopup::SetAddresses(std::string privacy, std::string terms) {
+    _privacyUrl = std::move(privacy);
+    _termsUrl = std::move(terms);
+}
+
+void PolicyPopup::Awake() {
+    if (engine::Button* button = privacyButton.Get()) {
+        button->OnClick.Subscribe<&PolicyPopup::OpenPrivacy>(this);
+    }
+    if (engine::Button* button = termsButton.Get()) {
+        button->OnClick.Subscribe<&PolicyPopup::OpenTerms>(this);
+    }
+    if (engine::Button* button = acceptButton.Get()) {
+        button->OnClick.Subscribe<&PolicyPopup::Accept>(this);
+    }
+}
+
+void PolicyPopup::OpenPrivacy() {
+    std::string error;
+    engine::Links::Open(_privacyUrl, error);
+}
+
+void PolicyPopup::OpenTerms() {
+    std::string error;
+    engine::Links::Open(_termsUrl, error);
+}
+
+void PolicyPopup::Accept() {
+    engine::KeyValueStore& store = GetEngine().Store();
+    store.SetInt(MyPoliciesManager::PRIVACY_KEY, 1);
+    store.SetInt(MyPoliciesManager::TERMS_KEY, 1);
+    engine::Trace::Event("MyPoliciesManager", "Accepted");
+    engine::Destroy(&GetGameObject());
+}
