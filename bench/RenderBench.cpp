@@ -79,7 +79,8 @@ public:
             display = GameDisplay::CreateHeadless(engine);
         }
         Build();
-        for (int frame = 0; frame < 10; ++frame) {
+        // Two seconds, so the sparks reach their steady count before anything is measured.
+        for (int frame = 0; frame < 120; ++frame) {
             Step();
         }
     }

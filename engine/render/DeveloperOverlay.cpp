@@ -135,8 +135,12 @@ std::unique_ptr<DeveloperOverlay> DeveloperOverlay::Create(Window& window) {
     ImGui::GetIO().IniFilename = nullptr;
     ImGui::StyleColorsDark();
     auto* sdlWindow = static_cast<SDL_Window*>(window.NativeWindow());
-    if (!ImGui_ImplSDL2_InitForOpenGL(sdlWindow, window.NativeContext()) ||
-        !ImGui_ImplOpenGL3_Init(window.IsGles() ? "#version 300 es" : "#version 330 core")) {
+    if (!ImGui_ImplSDL2_InitForOpenGL(sdlWindow, window.NativeContext())) {
+        ImGui::DestroyContext();
+        return nullptr;
+    }
+    if (!ImGui_ImplOpenGL3_Init(window.IsGles() ? "#version 300 es" : "#version 330 core")) {
+        ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
         return nullptr;
     }

@@ -120,8 +120,12 @@ void ParticleSystem::Play() {
     _rateAccumulator = 0.0f;
     _nextBurst = 0;
     _emittedCount = 0;
-    std::stable_sort(_bursts.begin(), _bursts.end(),
-                     [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
+    // Insertion sort: bursts are few, and it keeps their order and takes no memory.
+    for (size_t index = 1; index < _bursts.size(); ++index) {
+        for (size_t at = index; at > 0 && _bursts[at].time < _bursts[at - 1].time; --at) {
+            std::swap(_bursts[at], _bursts[at - 1]);
+        }
+    }
     if (_shape == ParticleShape::SkinnedMeshRenderer) {
         SampleSurface();
     }

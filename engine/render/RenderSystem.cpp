@@ -134,9 +134,9 @@ void RenderSystem::BuildDrawList(const Camera& camera) {
     SetUpCamera(camera);
     SetUpLight(camera);
     CollectRenderers(camera);
-    AddMeshBatches(_opaqueItems, _drawList.opaqueBatches, false);
-    AddMeshBatches(_shadowItems, _drawList.shadowBatches, false);
-    AddMeshBatches(_transparentItems, _drawList.transparentBatches, true);
+    AddMeshBatches(_opaqueItems, _drawList.opaqueBatches, BatchOrder::ByKey);
+    AddMeshBatches(_shadowItems, _drawList.shadowBatches, BatchOrder::ByMeshOnly);
+    AddMeshBatches(_transparentItems, _drawList.transparentBatches, BatchOrder::BackToFront);
     AddSkinnedMeshes();
     AddTrails();
     AddParticles();
@@ -218,20 +218,24 @@ void RenderSystem::CollectRenderers(const Camera& camera) {
     _stats.visibleRenderers = static_cast<int>(_opaqueItems.size() + _transparentItems.size());
 }
 
-void RenderSystem::AddMeshBatches(std::vector<Item>& items, std::vector<DrawList::MeshBatch>& batches, bool sortByDepth) {
-    if (sortByDepth) {
+void RenderSystem::AddMeshBatches(std::vector<Item>& items, std::vector<DrawList::MeshBatch>& batches, BatchOrder order) {
+    if (order == BatchOrder::BackToFront) {
         std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
     } else {
         std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
     }
+    // The shadow map needs only the geometry, so there every renderer of a mesh joins one batch.
+    const bool geometryOnly = order == BatchOrder::ByMeshOnly;
     for (const Item& item : items) {
         const auto* renderer = static_cast<const MeshRenderer*>(item.renderer);
         const Mesh* mesh = renderer->GetMesh().get();
-        if (batches.empty() || batches.back().mesh != mesh || batches.back().texture != TextureOf(item.material) ||
-            batches.back().mode != ModeOf(item.material) || batches.back().receiveShadows != renderer->ReceiveShadows() ||
+        const Texture* texture = geometryOnly ? nullptr : TextureOf(item.material);
+        const MaterialMode mode = geometryOnly ? MaterialMode::Lit : ModeOf(item.material);
+        const bool receiveShadows = geometryOnly || renderer->ReceiveShadows();
+        if (batches.empty() || batches.back().mesh != mesh || batches.back().texture != texture || batches.back().mode != mode ||
+            batches.back().receiveShadows != receiveShadows ||
             batches.back().first + batches.back().count != _drawList.instances.size()) {
-            batches.push_back({mesh, TextureOf(item.material), ModeOf(item.material), renderer->ReceiveShadows(),
-                               static_cast<uint32_t>(_drawList.instances.size()), 0});
+            batches.push_back({mesh, texture, mode, receiveShadows, static_cast<uint32_t>(_drawList.instances.size()), 0});
         }
         _drawList.instances.push_back({renderer->GetTransform().LocalToWorldMatrix(), Tint(item.material)});
         ++batches.back().count;

@@ -62,7 +62,9 @@ private:
     void SetUpCamera(const Camera& camera);
     void SetUpLight(const Camera& camera);
     void CollectRenderers(const Camera& camera);
-    void AddMeshBatches(std::vector<Item>& items, std::vector<DrawList::MeshBatch>& batches, bool sortByDepth);
+    enum class BatchOrder : uint8_t { ByKey, ByMeshOnly, BackToFront };
+
+    void AddMeshBatches(std::vector<Item>& items, std::vector<DrawList::MeshBatch>& batches, BatchOrder order);
     void AddSkinnedMeshes();
     void AddParticles();
     void AddTrails();

@@ -17,6 +17,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/TrailRenderer.h"
 #include "tests/engine/TempFolder.h"
 
 namespace engine {
@@ -138,18 +139,21 @@ TEST_F(RenderOffscreenTest, LitBoxShowsExpectedColours) {
     EXPECT_GT(shadowGround.r, 20) << "shadowed ground keeps the ambient light";
 }
 
-TEST_F(RenderOffscreenTest, SharedMeshesAreDrawnInOneInstancedCall) {
+TEST_F(RenderOffscreenTest, SharedMeshesAreDrawnInOneInstancedCallPerMode) {
     auto mesh = std::make_shared<Mesh>(PrimitiveMeshes::Sphere(0.3f));
     for (int index = 0; index < 20; ++index) {
         const float hue = static_cast<float>(index) / 20.0f;
-        AddShape("Ball", mesh, MakeMaterial({hue, 1.0f - hue, 0.5f, 1.0f}), {-3.0f + 0.3f * index, 0.3f, 2.0f});
+        const MaterialMode mode = index % 2 == 0 ? MaterialMode::Lit : MaterialMode::Unlit;
+        AddShape("Ball", mesh, MakeMaterial({hue, 1.0f - hue, 0.5f, 1.0f}, mode), {-3.0f + 0.3f * index, 0.3f, 2.0f});
     }
     RenderFrame();
     const RenderStats& stats = display->Render().Stats();
-    // Ground, box and the twenty balls in three scene calls, plus the shadow pass.
-    EXPECT_EQ(stats.instancedBatches, 3);
+    // Ground, box, the lit balls and the unlit balls; colours differ per instance.
     EXPECT_EQ(stats.visibleRenderers, 22);
-    EXPECT_EQ(stats.drawCalls - stats.shadowDrawCalls, 3);
+    EXPECT_EQ(stats.instancedBatches, 4);
+    // The shadow map takes one call per mesh, whatever the materials.
+    EXPECT_EQ(stats.shadowDrawCalls, 3);
+    EXPECT_EQ(stats.drawCalls, 4 + 3);
 }
 
 TEST_F(RenderOffscreenTest, ParticleBurstAndOverlayDrawOverTheScene) {
@@ -178,6 +182,37 @@ TEST_F(RenderOffscreenTest, ParticleBurstAndOverlayDrawOverTheScene) {
     const Pixel corner = At(3, HEIGHT - 4);
     EXPECT_EQ(corner.r, 0);
     EXPECT_EQ(corner.g, 255);
+}
+
+TEST_F(RenderOffscreenTest, FogHidesFarSurfacesAndTrailsDrawBehindMovers) {
+    RenderSettings& settings = RenderSettings::Current();
+    settings.fog = true;
+    settings.fogColor = {0.0f, 1.0f, 0.0f, 1.0f};
+    settings.fogStartDistance = 12.0f;
+    settings.fogEndDistance = 14.0f;
+
+    GameObject& arrow = engine.Scenes().ActiveScene().CreateGameObject("Arrow");
+    auto& trail = arrow.AddComponent<TrailRenderer>();
+    trail.SetWidths(0.4f, 0.4f);
+    trail.SetColors({1.0f, 0.0f, 1.0f, 1.0f}, {1.0f, 0.0f, 1.0f, 1.0f});
+    trail.SetSharedMaterial(MakeMaterial(Color::White(), MaterialMode::Unlit));
+    for (int step = 0; step <= 4; ++step) {
+        arrow.GetTransform().SetPosition({-3.0f + static_cast<float>(step), 2.5f, -2.0f});
+        RenderFrame();
+    }
+    EXPECT_EQ(trail.PointCount(), 5);
+
+    // Far ground (about 19 m away) is all fog; near ground (about 6 m) has none of it.
+    const Pixel far = AtWorld({-2.0f, 0.0f, 10.0f});
+    EXPECT_LT(far.r, 5);
+    EXPECT_GT(far.g, 250);
+    const Pixel near = AtWorld({-3.0f, 0.0f, -3.0f});
+    EXPECT_NEAR(near.r, near.g, 2);
+    // The ribbon lies along the path the arrow took.
+    const Pixel ribbon = AtWorld({-1.5f, 2.5f, -2.0f});
+    EXPECT_GT(ribbon.r, 240);
+    EXPECT_LT(ribbon.g, 10);
+    EXPECT_GT(ribbon.b, 240);
 }
 
 TEST_F(RenderOffscreenTest, ScreenshotWritesAPng) {
