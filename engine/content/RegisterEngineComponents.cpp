@@ -19,6 +19,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/ui/RegisterUiComponents.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
 
 namespace engine {
@@ -38,6 +39,12 @@ void RegisterColliderAsNavGeometry() {
     });
 }
 
+// A mesh collider given no mesh of its own collides as the mesh its object draws.
+std::shared_ptr<const MeshData> RenderedMesh(const GameObject& object) {
+    const MeshRenderer* renderer = object.GetComponent<MeshRenderer>();
+    return renderer != nullptr && renderer->GetMesh() != nullptr ? renderer->GetMesh()->SharedData() : nullptr;
+}
+
 }  // namespace
 
 void RegisterEngineComponents() {
@@ -48,6 +55,7 @@ void RegisterEngineComponents() {
     RegisterColliderAsNavGeometry<SphereCollider>();
     RegisterColliderAsNavGeometry<CapsuleCollider>();
     RegisterColliderAsNavGeometry<MeshCollider>();
+    MeshCollider::SetMeshSource(&RenderedMesh);
     ComponentRegistry::Register<VirtualCamera>();
     ComponentRegistry::Register<ThirdPersonFollow>();
     ComponentRegistry::Register<PerlinNoise>();

@@ -41,6 +41,28 @@ Collider* LiveCollider(ObjectHandle handle) {
     return collider != nullptr && collider->IsActiveAndEnabled() ? collider : nullptr;
 }
 
+// The collider a manifold point touches on one side.
+Collider* PointCollider(const PhysicsBody& body, int partId, int index) {
+    return body.ColliderAt(partId == -1 ? index : -1);
+}
+
+bool HasOneCollider(const PhysicsBody& body) {
+    return body.solo != nullptr || body.colliders.size() == 1;
+}
+
+// A point of `manifold` seen from `self`, the collider on side 0 when `selfIsBody0`.
+ContactPoint PointSeenFrom(const btManifoldPoint& point, bool selfIsBody0, Collider* self, Collider* other) {
+    ContactPoint seen;
+    // Bullet's normal points from body 1 towards body 0.
+    const glm::vec3 normal = ToGlm(point.m_normalWorldOnB);
+    seen.normal = selfIsBody0 ? normal : -normal;
+    seen.point = ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * btScalar(0.5));
+    seen.separation = point.getDistance();
+    seen.thisCollider = self;
+    seen.otherCollider = other;
+    return seen;
+}
+
 }  // namespace
 
 ContactTracker::ContactTracker() {
@@ -60,17 +82,14 @@ void ContactTracker::Clear() {
     _points.clear();
 }
 
-void ContactTracker::AddTouch(const btPersistentManifold& manifold, const btManifoldPoint& point) {
-    const PhysicsBody* body0 = BodyOf(manifold.getBody0());
-    const PhysicsBody* body1 = BodyOf(manifold.getBody1());
-    Collider* collider0 = body0->ColliderAt(point.m_partId0 == -1 ? point.m_index0 : -1);
-    Collider* collider1 = body1->ColliderAt(point.m_partId1 == -1 ? point.m_index1 : -1);
+void ContactTracker::AddTouch(const btPersistentManifold& manifold, uint32_t manifoldIndex, Collider* collider0,
+                              Collider* collider1, bool wholeManifold) {
     if (collider0 == nullptr || collider1 == nullptr || collider0 == collider1) {
         return;
     }
-    const PhysicsBody* moving0 = MovingBodyOf(*collider0, *body0);
-    const PhysicsBody* moving1 = MovingBodyOf(*collider1, *body1);
-    if (moving0 == nullptr && moving1 == nullptr) {
+    const PhysicsBody& body0 = *BodyOf(manifold.getBody0());
+    const PhysicsBody& body1 = *BodyOf(manifold.getBody1());
+    if (MovingBodyOf(*collider0, body0) == nullptr && MovingBodyOf(*collider1, body1) == nullptr) {
         return;
     }
     const bool swap = collider1->Sequence() < collider0->Sequence();
@@ -78,16 +97,39 @@ void ContactTracker::AddTouch(const btPersistentManifold& manifold, const btMani
     touch.a = swap ? collider1 : collider0;
     touch.b = swap ? collider0 : collider1;
     touch.key = {touch.a->Sequence(), touch.b->Sequence()};
-    const glm::vec3 velocity0 = PreStepVelocity(moving0);
-    const glm::vec3 velocity1 = PreStepVelocity(moving1);
-    touch.relativeVelocity = swap ? velocity0 - velocity1 : velocity1 - velocity0;
-    // Bullet's normal points from body 1 to body 0.
-    const glm::vec3 normal = ToGlm(point.m_normalWorldOnB);
-    touch.point.normal = swap ? -normal : normal;
-    touch.point.point = ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * btScalar(0.5));
-    touch.point.separation = point.getDistance();
-    touch.point.thisCollider = touch.a;
-    touch.point.otherCollider = touch.b;
+    touch.manifold = &manifold;
+    touch.manifoldIndex = manifoldIndex;
+    touch.wholeManifold = wholeManifold;
+    touch.aOnBody0 = !swap;
+}
+
+void ContactTracker::AddManifold(const btPersistentManifold& manifold, uint32_t manifoldIndex) {
+    const PhysicsBody* body0 = BodyOf(manifold.getBody0());
+    const PhysicsBody* body1 = BodyOf(manifold.getBody1());
+    if (body0 == nullptr || body1 == nullptr) {
+        return;
+    }
+    const bool whole = HasOneCollider(*body0) && HasOneCollider(*body1);
+    const Touch* lastOfManifold = nullptr;
+    for (int p = 0; p < manifold.getNumContacts(); ++p) {
+        const btManifoldPoint& point = manifold.getContactPoint(p);
+        if (point.getDistance() > TOUCH_DISTANCE) {
+            continue;
+        }
+        Collider* collider0 = PointCollider(*body0, point.m_partId0, point.m_index0);
+        Collider* collider1 = PointCollider(*body1, point.m_partId1, point.m_index1);
+        // Points of one pair follow each other in a manifold more often than not: one touch each.
+        if (lastOfManifold != nullptr && ((lastOfManifold->a == collider0 && lastOfManifold->b == collider1) ||
+                                          (lastOfManifold->a == collider1 && lastOfManifold->b == collider0))) {
+            continue;
+        }
+        const size_t before = _touches.size();
+        AddTouch(manifold, manifoldIndex, collider0, collider1, whole);
+        lastOfManifold = _touches.size() > before ? &_touches.back() : nullptr;
+        if (whole) {
+            return;
+        }
+    }
 }
 
 void ContactTracker::Gather(btDispatcher& dispatcher) {
@@ -97,45 +139,66 @@ void ContactTracker::Gather(btDispatcher& dispatcher) {
     _points.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
-        if (BodyOf(manifold.getBody0()) == nullptr || BodyOf(manifold.getBody1()) == nullptr) {
-            continue;
-        }
-        for (int p = 0; p < manifold.getNumContacts(); ++p) {
-            const btManifoldPoint& point = manifold.getContactPoint(p);
-            if (point.getDistance() <= TOUCH_DISTANCE) {
-                AddTouch(manifold, point);
-            }
-        }
+        AddManifold(*dispatcher.getManifoldByIndexInternal(i), static_cast<uint32_t>(i));
     }
     std::sort(_touches.begin(), _touches.end(), [](const Touch& x, const Touch& y) {
-        if (x.key != y.key) {
-            return x.key < y.key;
-        }
-        return x.point.separation < y.point.separation;
+        return x.key != y.key ? x.key < y.key : x.manifoldIndex < y.manifoldIndex;
     });
     for (size_t i = 0; i < _touches.size();) {
         size_t end = i + 1;
         while (end < _touches.size() && _touches[end].key == _touches[i].key) {
             ++end;
         }
-        const Touch& first = _touches[i];
-        _current.push_back(first.key);
-        if (!std::binary_search(_previous.begin(), _previous.end(), first.key)) {
-            Event& event = _events.emplace_back();
-            event.a = first.a->Handle();
-            event.b = first.b->Handle();
-            event.relativeVelocity = first.relativeVelocity;
-            event.trigger = first.a->IsTrigger() || first.b->IsTrigger();
-            event.firstPoint = static_cast<uint32_t>(_points.size());
-            for (size_t k = i; k < end && k - i < MAX_POINTS_PER_CONTACT; ++k) {
-                _points.push_back(_touches[k].point);
-            }
-            event.pointCount = static_cast<uint32_t>(_points.size()) - event.firstPoint;
+        _current.push_back(_touches[i].key);
+        if (!std::binary_search(_previous.begin(), _previous.end(), _touches[i].key)) {
+            AddEvent(i, end);
         }
         i = end;
     }
     std::swap(_previous, _current);
+}
+
+void ContactTracker::AddEvent(size_t first, size_t end) {
+    const Touch& pair = _touches[first];
+    Event& event = _events.emplace_back();
+    event.a = pair.a->Handle();
+    event.b = pair.b->Handle();
+    event.trigger = pair.a->IsTrigger() || pair.b->IsTrigger();
+    const PhysicsBody& body0 = *BodyOf(pair.manifold->getBody0());
+    const PhysicsBody& body1 = *BodyOf(pair.manifold->getBody1());
+    const glm::vec3 velocityA = PreStepVelocity(MovingBodyOf(*pair.a, pair.aOnBody0 ? body0 : body1));
+    const glm::vec3 velocityB = PreStepVelocity(MovingBodyOf(*pair.b, pair.aOnBody0 ? body1 : body0));
+    event.relativeVelocity = velocityB - velocityA;
+
+    // The pair's touching points from each of its manifolds once, deepest first, seen from a.
+    event.firstPoint = static_cast<uint32_t>(_points.size());
+    for (size_t t = first; t < end; ++t) {
+        const Touch& touch = _touches[t];
+        if (t > first && touch.manifold == _touches[t - 1].manifold) {
+            continue;
+        }
+        const btPersistentManifold& manifold = *touch.manifold;
+        const Collider* on0 = touch.aOnBody0 ? touch.a : touch.b;
+        const Collider* on1 = touch.aOnBody0 ? touch.b : touch.a;
+        for (int p = 0; p < manifold.getNumContacts(); ++p) {
+            const btManifoldPoint& point = manifold.getContactPoint(p);
+            if (point.getDistance() > TOUCH_DISTANCE) {
+                continue;
+            }
+            if (!touch.wholeManifold &&
+                (PointCollider(*BodyOf(manifold.getBody0()), point.m_partId0, point.m_index0) != on0 ||
+                 PointCollider(*BodyOf(manifold.getBody1()), point.m_partId1, point.m_index1) != on1)) {
+                continue;
+            }
+            _points.push_back(PointSeenFrom(point, touch.aOnBody0, touch.a, touch.b));
+        }
+    }
+    std::sort(_points.begin() + event.firstPoint, _points.end(),
+              [](const ContactPoint& x, const ContactPoint& y) { return x.separation < y.separation; });
+    if (_points.size() - event.firstPoint > MAX_POINTS_PER_CONTACT) {
+        _points.resize(event.firstPoint + MAX_POINTS_PER_CONTACT);
+    }
+    event.pointCount = static_cast<uint32_t>(_points.size()) - event.firstPoint;
 }
 
 void ContactTracker::Deliver() {

@@ -41,12 +41,17 @@ private:
         uint64_t second = 0;
         auto operator<=>(const PairKey&) const = default;
     };
+    // A collider pair touching within one manifold; a manifold between two single-collider
+    // objects holds one pair, so most manifolds make one touch however many points they have.
     struct Touch {
         PairKey key;
         Collider* a = nullptr;  // The collider with the lower sequence.
         Collider* b = nullptr;
-        glm::vec3 relativeVelocity{0.0f};  // Of b relative to a.
-        ContactPoint point;  // Seen from a.
+        const btPersistentManifold* manifold = nullptr;
+        uint32_t manifoldIndex = 0;
+        // Every touching point of the manifold is this pair's (no compound on either side).
+        bool wholeManifold = false;
+        bool aOnBody0 = false;  // Which side of the manifold `a` is on.
     };
     struct Event {
         ObjectHandle a;
@@ -57,7 +62,11 @@ private:
         bool trigger = false;
     };
 
-    void AddTouch(const btPersistentManifold& manifold, const btManifoldPoint& point);
+    void AddManifold(const btPersistentManifold& manifold, uint32_t manifoldIndex);
+    void AddTouch(const btPersistentManifold& manifold, uint32_t manifoldIndex, Collider* collider0,
+                  Collider* collider1, bool wholeManifold);
+    // Adds the event for the new pair whose touches are [first, end).
+    void AddEvent(size_t first, size_t end);
     void DeliverEvent(const Event& event);
     void DeliverCollision(Collider& self, Collider& other, const Collision& collision);
     void DeliverTrigger(Collider& self, Collider& other);

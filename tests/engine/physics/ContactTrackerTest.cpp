@@ -79,6 +79,27 @@ TEST_F(ContactTrackerTest, ContactNamesTheBodysObjectAndCarriesPointsFacingEachS
     EXPECT_THAT(footLog.collisions, IsEmpty()) << "collisions go to the body's object";
 }
 
+TEST_F(ContactTrackerTest, EachColliderOfACompoundBodyMakesItsOwnContact) {
+    ContactLog& groundLog = Ground().AddComponent<ContactLog>();
+    GameObject& dumbbell = Object("Dumbbell", {0, 1, 0});
+    dumbbell.AddComponent<Rigidbody>();
+    SphereCollider& left = Object("Left", {-1, 1, 0}, &dumbbell.GetTransform()).AddComponent<SphereCollider>();
+    SphereCollider& right = Object("Right", {1, 1, 0}, &dumbbell.GetTransform()).AddComponent<SphereCollider>();
+    Frames(60);
+
+    ASSERT_EQ(groundLog.collisions.size(), 2u);
+    EXPECT_EQ(groundLog.collisions[0].collider, &left) << "in creation order";
+    EXPECT_EQ(groundLog.collisions[1].collider, &right);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(groundLog.collisions[i].gameObject, &dumbbell);
+        ASSERT_FALSE(groundLog.points[i].empty());
+        for (const ContactPoint& point : groundLog.points[i]) {
+            EXPECT_EQ(point.otherCollider, groundLog.collisions[i].collider);
+            EXPECT_NEAR(point.point.x, i == 0 ? -1.0f : 1.0f, 0.05f) << "each contact has its own points";
+        }
+    }
+}
+
 TEST_F(ContactTrackerTest, TriggersReportBothSidesAndPushNothing) {
     GameObject& zone = StaticBox("Zone", {0, 0, 0}, {4, 1, 4});
     zone.GetComponent<BoxCollider>()->SetIsTrigger(true);

@@ -47,7 +47,10 @@ constexpr const char* YARD = R"({"kind": "scene", "objects": [
 
 class PhysicsContentTest : public PhysicsFixture {
 protected:
-    PhysicsContentTest() : content(engine, folder.Path()) { RegisterEngineComponents(); }
+    PhysicsContentTest() : content(engine, folder.Path()) {
+        RegisterEngineComponents();
+        RegisterEngineAssetKinds(content.Assets());
+    }
 
     void Write(const std::string& file, const std::string& text) {
         std::ofstream(folder.Path() / file, std::ios::binary) << text;
@@ -88,6 +91,24 @@ TEST_F(PhysicsContentTest, ScenesPlaceBodiesCollidersJointsAndTheCollisionMatrix
     EXPECT_NEAR(Find("Lower").GetTransform().Position().y, 0.5f, 0.05f);
     EXPECT_NEAR(upper.GetTransform().Position().y, 0.15f, 0.05f) << "debris falls through debris";
     EXPECT_LT(Find("Ragdoll/Head").GetTransform().Position().y, 1.0f);
+}
+
+TEST_F(PhysicsContentTest, AMeshColliderWithoutAMeshCollidesAsTheMeshItsObjectDraws) {
+    Write("Block.json", R"({"kind": "mesh", "shape": "Box", "size": [2, 2, 2]})");
+    Write("Blocks.json", R"({"kind": "scene", "objects": [
+        {"name": "Block", "position": [0, 0, 5],
+         "components": [{"type": "MeshRenderer", "fields": {"mesh": "Block.json"}}, {"type": "MeshCollider"}]}
+    ]})");
+    engine.Scenes().RegisterScene("Blocks", [this](Scene& scene, std::string&) {
+        return content.LoadScene(scene, "Blocks.json", errors);
+    });
+    ASSERT_TRUE(engine.Scenes().LoadScene("Blocks"));
+    engine.Tick();
+    ASSERT_TRUE(errors.Empty()) << errors.Format();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10.0f, Physics::ALL_LAYERS, hit));
+    EXPECT_EQ(hit.gameObject, &Find("Block"));
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
 }
 
 TEST_F(PhysicsContentTest, BadPhysicsFieldsNameFileObjectAndField) {

@@ -3,8 +3,12 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/content/RegisterEngineComponents.h"
 #include "engine/core/DebugDraw.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/navigation/NavGeometry.h"
+#include "engine/navigation/NavGeometryProviders.h"
+#include "engine/navigation/NavMeshBuilder.h"
 #include "engine/physics/MeshCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -141,6 +145,38 @@ TEST_F(PhysicsWorldTest, AColliderJoinsTheBodyAddedAboveItAndFallsBackWhenItGoes
     EXPECT_EQ(hit.gameObject, &child);
 }
 
+TEST_F(PhysicsWorldTest, ABodysCollidersComeAndGoWhileItMoves) {
+    Rigidbody& body = DynamicBox("Body", {0, 0, 5});
+    body.SetUseGravity(false);
+    BoxCollider& own = *body.GetComponent<BoxCollider>();
+    GameObject& wing = Object("Wing", {3, 0, 5}, &body.GetTransform());
+    BoxCollider& wingCollider = wing.AddComponent<BoxCollider>();
+    wingCollider.SetEnabled(false);
+    Frames(1);
+    body.SetVelocity({0, 1, 0});
+    RaycastHit hit;
+    const auto hitsAt = [&hit](float x) {
+        return Physics::Raycast({x, 0, 0}, {0, 0, 1}, 10.0f, Physics::ALL_LAYERS, hit) ? hit.collider : nullptr;
+    };
+    EXPECT_EQ(hitsAt(0), &own);
+
+    // Its only collider goes: the body keeps moving with no shape.
+    own.SetEnabled(false);
+    EXPECT_EQ(hitsAt(0), nullptr);
+    Frames(30);
+    EXPECT_NEAR(body.GetTransform().Position().y, 0.5f, 0.02f);
+
+    wingCollider.SetEnabled(true);
+    own.SetEnabled(true);
+    body.GetTransform().SetPosition({0, 0, 5});
+    EXPECT_EQ(hitsAt(0), &own);
+    EXPECT_EQ(hitsAt(3), &wingCollider);
+    wingCollider.SetEnabled(false);
+    EXPECT_EQ(hitsAt(3), nullptr);
+    EXPECT_EQ(hitsAt(0), &own);
+    EXPECT_NEAR(body.Velocity().y, 1.0f, 1e-4f);
+}
+
 TEST_F(PhysicsWorldTest, DeactivationRemovesAtOnceAndReactivationRestores) {
     Ground();
     Rigidbody& body = DynamicBox("Body", {0, 3, 0});
@@ -221,6 +257,29 @@ TEST_F(PhysicsWorldTest, StaticGeometryComesOutAsWorldTriangles) {
     }
 }
 
+TEST_F(PhysicsWorldTest, StaticCollidersGiveNavigationTheirTriangles) {
+    RegisterEngineComponents();
+    GameObject& floor = StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject& zone = StaticBox("Zone", {0, 1, 0}, glm::vec3(1));
+    zone.GetComponent<BoxCollider>()->SetIsTrigger(true);
+    Rigidbody& crate = DynamicBox("Crate", {0, 3, 0});
+    const NavGeometryProviders::Provider* provider = NavGeometryProviders::Find(ComponentTypeOf<BoxCollider>());
+    ASSERT_NE(provider, nullptr);
+    ASSERT_NE(NavGeometryProviders::Find(ComponentTypeOf<MeshCollider>()), nullptr);
+
+    NavGeometry geometry;
+    (*provider)(*floor.GetComponent<BoxCollider>(), geometry, 0);
+    (*provider)(*zone.GetComponent<BoxCollider>(), geometry, 0);
+    (*provider)(*crate.GetComponent<BoxCollider>(), geometry, 0);
+    EXPECT_EQ(geometry.TriangleCount(), 12u) << "the floor only";
+    EXPECT_EQ(geometry.BoundsMin(), glm::vec3(-5, -1, -5));
+    EXPECT_EQ(geometry.BoundsMax(), glm::vec3(5, 0, 5));
+    // Wound as navigation expects: the floor's top is walkable.
+    NavMeshData data;
+    std::string error;
+    EXPECT_TRUE(NavMeshBuilder::Build(geometry, NavMeshSettings{}, data, error)) << error;
+}
+
 TEST_F(PhysicsWorldTest, RoundShapesComeOutAsHullsOfTheirSize) {
     GameObject& capsule = Object("Capsule", {0, 1, 0});
     CapsuleCollider& collider = capsule.AddComponent<CapsuleCollider>();
@@ -258,6 +317,17 @@ TEST_F(PhysicsWorldTest, MeshCollidersCollideAsTrianglesWhenStaticAndAsHullsWhen
     rockCollider.SetMesh(rock);
     Frames(120);
     EXPECT_NEAR(thrown.GetTransform().Position().y, 0.0f, 0.1f);
+
+    // A plain (not convex) mesh keeps its triangles while kinematic and collides as its hull once
+    // dynamic, so it can rest on the floor.
+    GameObject& plain = Object("Plain", {3, 2, 3});
+    plain.AddComponent<Rigidbody>().SetIsKinematic(true);
+    plain.AddComponent<MeshCollider>().SetMesh(rock);
+    Frames(10);
+    EXPECT_FLOAT_EQ(plain.GetTransform().Position().y, 2.0f);
+    plain.GetComponent<Rigidbody>()->SetIsKinematic(false);
+    Frames(120);
+    EXPECT_NEAR(plain.GetTransform().Position().y, 0.0f, 0.1f);
 
     // Copies share the mesh.
     GameObject& copy = Instantiate(thrown, glm::vec3(2, 3, 2), glm::quat(1, 0, 0, 0));
