@@ -54,6 +54,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<PlayerShoot>();
     ComponentRegistry::Register<PoolManager>();
     ComponentRegistry::Register<PopIn>();
+    ComponentRegistry::Register<AdPlaceholder>();
     ComponentRegistry::Register<MyAdsManager>();
     ComponentRegistry::Register<MyPoliciesManager>();
     ComponentRegistry::Register<PolicyPopup>();

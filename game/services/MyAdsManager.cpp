@@ -24,6 +24,32 @@ struct MyAdsManager::Request {
 
 void MyAdsManager::Awake() {
     engine::DontDestroyOnLoad(GetGameObject());
+    if (_placeholderTemplate.Get() != nullptr) {
+        if (auto* local = dynamic_cast<LocalAdsBackend*>(&Backend())) {
+            local->Shown.Subscribe<&MyAdsManager::ShowPlaceholder>(this);
+        }
+    }
+}
+
+void MyAdsManager::ShowPlaceholder(std::string_view place) {
+    (void)place;
+    if (const engine::GameObject* placeholder = _placeholderTemplate.Get()) {
+        engine::DontDestroyOnLoad(engine::Instantiate(*placeholder));
+    }
+}
+
+void AdPlaceholder::Awake() {
+    if (engine::Button* button = closeButton.Get()) {
+        button->OnClick.Subscribe<&AdPlaceholder::Close>(this);
+    }
+}
+
+void AdPlaceholder::Close() {
+    MyAdsManager* manager = MyAdsManager::Existing();
+    if (auto* local = manager != nullptr ? dynamic_cast<LocalAdsBackend*>(&manager->Backend()) : nullptr) {
+        local->Close();
+    }
+    engine::Destroy(&GetGameObject());
 }
 
 void MyAdsManager::InterstitialShow(std::function<void()> interstitialClosed, std::string_view placeName) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/Button.h"
 #include "game/core/Singleton.h"
 
 // Where advertisements come from. The game ships with the local back end (a placeholder
@@ -31,7 +32,8 @@ class MyAdsManager : public Singleton<MyAdsManager>, public IDestroyOnLoad {
 public:
     static void Reflect(auto& type) {
         type.Field("interstitialFirstTimer", &MyAdsManager::interstitialFirstTimer)
-            .Field("interstitialLoopTimer", &MyAdsManager::interstitialLoopTimer);
+            .Field("interstitialLoopTimer", &MyAdsManager::interstitialLoopTimer)
+            .Field("_placeholderTemplate", &MyAdsManager::_placeholderTemplate);
     }
 
     // Real seconds after which a show that failed calls back anyway.
@@ -59,12 +61,32 @@ private:
     void Show(std::function<void()> closed, std::string_view place);
     engine::Routine CallBackAfterFailedShow(std::shared_ptr<Request> request);
 
+    void ShowPlaceholder(std::string_view place);
+
+    // The full-screen stand-in the local back end shows (an AdPlaceholder on its root).
+    engine::Ref<engine::GameObject> _placeholderTemplate;
     float interstitialFirstTimer = 60.0f;
     float interstitialLoopTimer = 40.0f;
     double _nextAllowedTime = -1.0;  // game time; below 0 until the first use sets it
     bool _showing = false;
     std::unique_ptr<AdsBackend> _backend;
     engine::Event<bool> _rewardedAvailability;
+};
+
+// The local back end's full-screen stand-in for an advertisement: its close button ends it.
+class AdPlaceholder : public engine::Component {
+    QUIVER_COMPONENT(AdPlaceholder)
+
+public:
+    static void Reflect(auto& type) { type.Field("closeButton", &AdPlaceholder::closeButton); }
+
+protected:
+    void Awake() override;
+
+private:
+    void Close();
+
+    engine::Ref<engine::Button> closeButton;
 };
 
 // The local back end: always loaded; showing raises Shown (the UI puts up a full-screen

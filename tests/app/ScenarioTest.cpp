@@ -10,6 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/render/GameDisplay.h"
+#include "engine/ui/Button.h"
+#include "game/services/MyAdsManager.h"
 #include "tests/engine/TempFolder.h"
 
 namespace {
@@ -187,6 +189,28 @@ TEST_F(ScenarioTest, ConsentIsAskedOnceAndKept) {
         session->Engine().Tick();
     }
     EXPECT_TRUE(Lines("MyPoliciesManager", "Shown").empty());
+}
+
+// The local interstitial is a full-screen stand-in the player closes; its request is answered then,
+// once.
+TEST_F(ScenarioTest, TheInterstitialPlaceholderIsClosedByThePlayer) {
+    Start(SHIPPED).Engine().Scenes().LoadScene(0);
+    for (int frame = 0; frame < 61 * 60; ++frame) {
+        session->Engine().Tick();
+    }
+    int answered = 0;
+    MyAdsManager::InterstitialShow([&answered] { ++answered; }, "default");
+    session->Engine().Tick();
+    engine::GameObject* placeholder = session->Engine().Scenes().FindGameObject("Ad Placeholder(Clone)");
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(answered, 0);
+    engine::GameObject* close = session->Engine().Scenes().FindGameObject("Ad Placeholder(Clone)/Close");
+    ASSERT_NE(close, nullptr);
+    close->GetComponent<engine::Button>()->Press();
+    session->Engine().Tick();
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(session->Engine().Scenes().FindGameObject("Ad Placeholder(Clone)"), nullptr);
+    EXPECT_EQ(Lines("MyAdsManager", "InterstitialClosed").size(), 1u);
 }
 
 }  // namespace
