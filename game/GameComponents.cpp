@@ -13,6 +13,7 @@
 #include "game/core/Loader.h"
 #include "game/core/LoadSystem.h"
 #include "game/player/AimPosition.h"
+#include "game/player/AnimationCallbacks.h"
 #include "game/player/CameraShake.h"
 #include "game/player/Control.h"
 #include "game/player/ControlSystem.h"
@@ -20,6 +21,7 @@
 #include "game/player/PlayerShoot.h"
 #include "game/player/Player.h"
 #include "game/pools/PoolManager.h"
+#include "game/range/RangeTarget.h"
 #include "game/services/MyAdsManager.h"
 #include "game/ui/PopIn.h"
 #include "game/services/MyPoliciesManager.h"
@@ -35,6 +37,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<AggressorWave>();
     ComponentRegistry::Register<AimPosition>();
     ComponentRegistry::Register<Arrow>();
+    ComponentRegistry::Register<BowAnimationCallback>();
     ComponentRegistry::Register<CameraShake>();
     ComponentRegistry::Register<Control>();
     ComponentRegistry::Register<ControlSystem>();
@@ -50,6 +53,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Loader>();
     ComponentRegistry::Register<LoadSystem>();
     ComponentRegistry::Register<Player>();
+    ComponentRegistry::Register<PlayerAnimationCallback>();
     ComponentRegistry::Register<NavMeshPlayer>();
     ComponentRegistry::Register<PlayerShoot>();
     ComponentRegistry::Register<PoolManager>();
@@ -60,6 +64,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<PolicyPopup>();
     ComponentRegistry::Register<VibrationHandler>();
     ComponentRegistry::Register<Wave>();
+    ComponentRegistry::Register<RangeTarget>();
     ComponentRegistry::Register<StartWave>();
     ComponentRegistry::Register<WaveController>();
     ComponentRegistry::Register<WavePoint>();

@@ -213,5 +213,40 @@ TEST_F(ScenarioTest, TheInterstitialPlaceholderIsClosedByThePlayer) {
     EXPECT_EQ(Lines("MyAdsManager", "InterstitialClosed").size(), 1u);
 }
 
+// A finger held on the range and swept right, then left: the bow fires by itself at each board
+// under the crosshair, every board is hit, the level is won, and nothing fires after that.
+TEST_F(ScenarioTest, ATouchAndDragOnTheRangeHitsEveryTargetAndStopsAtTheEnd) {
+    quiver::GameSession& game = Start(SHIPPED);
+    std::unique_ptr<engine::GameDisplay> display = engine::GameDisplay::CreateHeadless(game.Engine());
+    std::string error;
+    ASSERT_TRUE(display->LoadInputTimeline((SCENARIOS / "input/RangeSweep.json").string(), error)) << error;
+    game.Engine().Scenes().LoadScene("levels/Range.json");
+    int ended = -1;
+    for (int frame = 1; frame <= 60 * 20 && ended < 0; ++frame) {
+        game.Engine().Tick();
+        display->EndFrame();
+        if (game.LevelHasEnded()) {
+            ended = frame;
+        }
+    }
+    ASSERT_GT(ended, 0);
+    for (int frame = 0; frame < 120; ++frame) {  // a little longer: nothing more may fire
+        game.Engine().Tick();
+        display->EndFrame();
+    }
+    std::vector<std::string> hit;
+    for (const auto& contact : Lines("Arrow", "Contact")) {
+        if (contact["damageable"] == true) {
+            hit.push_back(contact["object"]);
+        }
+    }
+    EXPECT_THAT(hit, ::testing::UnorderedElementsAre("Left", "Middle", "Right"));
+    const int won = Lines("GameLoop", "OnWinGame").at(0)["frame"];
+    for (const auto& shot : Lines("PlayerShoot", "Shot")) {
+        EXPECT_LT(shot["frame"].get<int>(), won);
+    }
+    display.reset();
+}
+
 }  // namespace
 

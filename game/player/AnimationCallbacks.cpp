@@ -1,0 +1,17 @@
+#include "game/player/AnimationCallbacks.h"
+
+#include "engine/animation/Animator.h"
+
+void PlayerAnimationCallback::Awake() {
+    if (engine::Animator* animator = GetComponent<engine::Animator>()) {
+        animator->AddEventHandler("Shoot", this, &PlayerAnimationCallback::Shoot);
+        animator->AddEventHandler("StartPulling", this, &PlayerAnimationCallback::StartPulling);
+        animator->AddEventHandler("StartStance", this, &PlayerAnimationCallback::StartStance);
+    }
+}
+
+void BowAnimationCallback::Awake() {
+    if (engine::Animator* animator = GetComponent<engine::Animator>()) {
+        animator->AddEventHandler("MaxTension", this, &BowAnimationCallback::MaxTension);
+    }
+}
