@@ -9,6 +9,7 @@
 #include "app/GameSession.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/core/Transform.h"
 #include "engine/render/GameDisplay.h"
 #include "engine/ui/Button.h"
 #include "game/services/MyAdsManager.h"
@@ -241,6 +242,10 @@ TEST_F(ScenarioTest, ATouchAndDragOnTheRangeHitsEveryTargetAndStopsAtTheEnd) {
         }
     }
     EXPECT_THAT(hit, ::testing::UnorderedElementsAre("Left", "Middle", "Right"));
+    // Beaten boards lie down.
+    const engine::GameObject* middle = game.Engine().Scenes().FindGameObject("Waves/Targets/Middle");
+    ASSERT_NE(middle, nullptr);
+    EXPECT_NEAR(middle->GetTransform().LocalEulerAngles().x, 275.0f, 1.0f);
     const int won = Lines("GameLoop", "OnWinGame").at(0)["frame"];
     for (const auto& shot : Lines("PlayerShoot", "Shot")) {
         EXPECT_LT(shot["frame"].get<int>(), won);
