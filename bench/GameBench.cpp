@@ -1,0 +1,142 @@
+// A frame of the real game, headless: every engine part and the game's components on shipped
+// content, while the hero walks a level and while he shoots on the range. Compared in the same run
+// with a frame of a bare engine, and with the 16.7 ms a frame may take at 60 frames per second
+// (on this machine, which is faster than a mid-range phone). Also counts heap allocations per
+// frame: walking should make none; fighting makes the arrows, which are copies, not pooled.
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "app/GameSession.h"
+#include "bench/BenchSupport.h"
+#include "engine/core/Log.h"
+#include "engine/render/GameDisplay.h"
+
+namespace {
+
+std::atomic<uint64_t> g_allocations{0};
+
+}  // namespace
+
+void* operator new(size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, size_t) noexcept {
+    std::free(memory);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+const std::filesystem::path SOURCE = QUIVER_SOURCE_DIR;
+
+// A headless game on the shipped content with its own store, started in `scene`.
+struct Game {
+    explicit Game(const std::string& scene, const std::string& input = "") {
+        engine::Log::SetQuiet(true);
+        store = std::filesystem::temp_directory_path() / ("quiver-bench-" + std::to_string(::getpid()) + ".db");
+        std::filesystem::remove(store);
+        quiver::GameSession::Options options;
+        options.contentDir = SOURCE / "content";
+        options.storeFile = store.string();
+        options.seed = 1;
+        session = std::make_unique<quiver::GameSession>(options);
+        engine::ContentErrors errors;
+        session->Install(errors);
+        display = engine::GameDisplay::CreateHeadless(session->Engine());
+        if (!input.empty()) {
+            std::string error;
+            display->LoadInputTimeline((SOURCE / input).string(), error);
+        }
+        session->Engine().Scenes().LoadScene(scene);
+    }
+    ~Game() {
+        display.reset();
+        session.reset();
+        std::error_code ignored;
+        std::filesystem::remove(store, ignored);
+        std::filesystem::remove(store.string() + "-wal", ignored);
+        std::filesystem::remove(store.string() + "-shm", ignored);
+    }
+    void Frame() {
+        session->Engine().Tick();
+        display->EndFrame();
+    }
+
+    std::filesystem::path store;
+    std::unique_ptr<quiver::GameSession> session;
+    std::unique_ptr<engine::GameDisplay> display;
+};
+
+void BM_BareEngineFrame(benchmark::State& state) {
+    engine::Log::SetQuiet(true);
+    engine::Engine engine;
+    for (auto _ : state) {
+        engine.Tick();
+    }
+}
+BENCHMARK(BM_BareEngineFrame);
+
+// Walking Level 1: frames 120 to 720, well before the level is won.
+void BM_WalkingFrame(benchmark::State& state) {
+    Game game("levels/Level1.json");
+    for (int frame = 0; frame < 120; ++frame) {
+        game.Frame();
+    }
+    const uint64_t before = g_allocations.load();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        game.Frame();
+        ++frames;
+    }
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+}
+BENCHMARK(BM_WalkingFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+// Shooting the range with a held, sweeping finger: frames 70 to 330, arrows in the air.
+void BM_ShootingFrame(benchmark::State& state) {
+    Game game("levels/Range.json", "tests/content/scenarios/input/RangeSweep.json");
+    for (int frame = 0; frame < 70; ++frame) {
+        game.Frame();
+    }
+    const uint64_t before = g_allocations.load();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        game.Frame();
+        ++frames;
+    }
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+}
+BENCHMARK(BM_ShootingFrame)->Iterations(260)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bench::RunAndSummarise(argc, argv, [](const bench::RecordingReporter& results) {
+        const double bare = results.Nanoseconds("BM_BareEngineFrame");
+        const double budget = 1e9 / 60.0;
+        for (const char* name : {"BM_WalkingFrame/iterations:600", "BM_ShootingFrame/iterations:260"}) {
+            const double frame = results.Nanoseconds(name);
+            std::printf("%-34s %9.1f us a frame: %6.1f x a bare engine frame, %5.2f %% of a 60 fps frame; "
+                        "%.2f heap allocations a frame\n",
+                        name, frame / 1e3, frame / bare, 100.0 * frame / budget,
+                        results.Counter(name, "allocations_per_frame"));
+        }
+    });
+}
