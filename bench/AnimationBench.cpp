@@ -19,28 +19,6 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenSystem.h"
 
-namespace {
-
-std::atomic<uint64_t> g_allocations{0};
-
-}  // namespace
-
-void* operator new(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, size_t) noexcept {
-    std::free(memory);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -138,7 +116,7 @@ void BM_AnimatorFrame(benchmark::State& state) {
         Drive(crowd, frame++);
         crowd.engine.Tick();
     }
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = bench::AllocationCount();
     int64_t frames = 0;
     for (auto _ : state) {
         Drive(crowd, frame++);
@@ -146,7 +124,7 @@ void BM_AnimatorFrame(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocations_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_AnimatorFrame)->Unit(benchmark::kMicrosecond);
 
@@ -208,14 +186,14 @@ void BM_TweenFrame(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) {
         tweened.engine.Tick();
     }
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = bench::AllocationCount();
     int64_t frames = 0;
     for (auto _ : state) {
         tweened.engine.Tick();
         ++frames;
     }
     state.counters["allocations_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
     state.counters["tweens"] = static_cast<double>(tweened.tweens.ActiveCount());
 }
 BENCHMARK(BM_TweenFrame)->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -9,6 +10,11 @@
 #include <vector>
 
 namespace bench {
+
+// Heap allocations made by the process so far (every benchmark program counts them; see
+// support/CountingAllocator.cpp). CountAllocation adds one made through another allocator.
+uint64_t AllocationCount();
+void CountAllocation();
 
 // Prints the usual console report and keeps each benchmark's time per iteration, so a benchmark
 // program can compare figures measured in the same run (our engine against a baseline).

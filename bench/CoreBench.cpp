@@ -13,31 +13,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObjects.h"
 
-namespace {
-
-// Counts every heap allocation in the process, so a benchmark can report allocations per frame.
-std::atomic<uint64_t> g_allocations{0};
-
-}  // namespace
-
-void* operator new(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-// GCC sees malloc-backed new and free-backed delete inlined into each other and warns of a
-// mismatch that is not one: both sides of this pair are ours.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, size_t) noexcept {
-    std::free(memory);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -182,13 +157,13 @@ void BM_AllocationsPerFrameWhileRoutinesWait(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) {
         engine.Tick();
     }
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = bench::AllocationCount();
     int64_t frames = 0;
     for (auto _ : state) {
         engine.Tick();
         ++frames;
     }
-    const uint64_t allocations = g_allocations.load() - before;
+    const uint64_t allocations = bench::AllocationCount() - before;
     state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["waiting_routines"] = static_cast<double>(engine.Routines().RunningCount());
 }

@@ -17,28 +17,6 @@
 #include "engine/core/Log.h"
 #include "engine/render/GameDisplay.h"
 
-namespace {
-
-std::atomic<uint64_t> g_allocations{0};
-
-}  // namespace
-
-void* operator new(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, size_t) noexcept {
-    std::free(memory);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -97,14 +75,14 @@ void BM_WalkingFrame(benchmark::State& state) {
     for (int frame = 0; frame < 120; ++frame) {
         game.Frame();
     }
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = bench::AllocationCount();
     int64_t frames = 0;
     for (auto _ : state) {
         game.Frame();
         ++frames;
     }
     state.counters["allocations_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_WalkingFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
@@ -114,14 +92,14 @@ void BM_ShootingFrame(benchmark::State& state) {
     for (int frame = 0; frame < 70; ++frame) {
         game.Frame();
     }
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = bench::AllocationCount();
     int64_t frames = 0;
     for (auto _ : state) {
         game.Frame();
         ++frames;
     }
     state.counters["allocations_per_frame"] =
-        static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_ShootingFrame)->Iterations(260)->Unit(benchmark::kMicrosecond);
 

@@ -31,11 +31,8 @@
 
 namespace {
 
-// Counts heap allocations of the process and of Detour (which allocates through its own hook).
-std::atomic<uint64_t> g_allocations{0};
-
 void* CountedDetourAlloc(size_t size, dtAllocHint) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    bench::CountAllocation();
     return std::malloc(size);
 }
 
@@ -45,22 +42,6 @@ void CountedDetourFree(void* memory) {
 
 }  // namespace
 
-void* operator new(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, size_t) noexcept {
-    std::free(memory);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -229,9 +210,9 @@ void BM_NavigationStepThirtyAgents(benchmark::State& state) {
     uint64_t steps = 0;
     for (auto _ : state) {
         redirect();
-        const uint64_t before = g_allocations.load(std::memory_order_relaxed);
+        const uint64_t before = bench::AllocationCount();
         level.navigation.NavigationStep();
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += bench::AllocationCount() - before;
         ++steps;
     }
     state.counters["allocations_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);

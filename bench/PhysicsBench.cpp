@@ -22,34 +22,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
-namespace {
-
-std::atomic<uint64_t> g_allocations{0};
-
-}  // namespace
-
-void* operator new(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-// GCC sees malloc-backed new and free-backed delete inlined into each other and warns of a
-// mismatch that is not one: both sides of this pair are ours.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, size_t) noexcept {
-    std::free(memory);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -244,7 +216,7 @@ void BM_AllocationsPerPhysicsFrame(benchmark::State& state) {
     std::vector<RaycastHit> hits;
     hits.reserve(BOXES);
     RaycastHit hit;
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = bench::AllocationCount();
     int64_t frames = 0;
     for (auto _ : state) {
         if (++frames % CYCLE == 0) {
@@ -255,7 +227,7 @@ void BM_AllocationsPerPhysicsFrame(benchmark::State& state) {
         Physics::RaycastAll({0, 10, 0}, {0, -1, 0}, 20.0f, Physics::ALL_LAYERS, hits);
         Physics::OverlapSphere({0, 1, 0}, 2.0f, Physics::ALL_LAYERS, found);
     }
-    const uint64_t allocations = g_allocations.load() - before;
+    const uint64_t allocations = bench::AllocationCount() - before;
     state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 BENCHMARK(BM_AllocationsPerPhysicsFrame)->Unit(benchmark::kMicrosecond);

@@ -30,28 +30,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/TrailRenderer.h"
 
-namespace {
-
-std::atomic<uint64_t> g_allocations{0};
-
-}  // namespace
-
-void* operator new(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, size_t) noexcept {
-    std::free(memory);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -165,7 +143,7 @@ private:
 
 void BM_RenderFrame300Objects(benchmark::State& state) {
     BusyLevel level(true);
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = bench::AllocationCount();
     int64_t frames = 0;
     for (auto _ : state) {
         level.Step();
@@ -177,7 +155,7 @@ void BM_RenderFrame300Objects(benchmark::State& state) {
     state.counters["visible_renderers"] = stats.visibleRenderers;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["particles"] = stats.particles;
-    state.counters["allocations_per_frame"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocations_per_frame"] = static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_RenderFrame300Objects)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

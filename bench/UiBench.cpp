@@ -23,30 +23,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
-namespace {
-
-std::atomic<uint64_t> g_allocations{0};
-
-}  // namespace
-
-void* operator new(size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-// GCC sees malloc-backed new and free-backed delete inlined into each other and warns of a
-// mismatch that is not one: both sides of this pair are ours.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, size_t) noexcept {
-    std::free(memory);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -200,9 +176,9 @@ void BM_AllocationsPerHudFrame(benchmark::State& state) {
     uint64_t allocations = 0;
     uint64_t frames = 0;
     for (auto _ : state) {
-        const uint64_t before = g_allocations.load();
+        const uint64_t before = bench::AllocationCount();
         step();
-        allocations += g_allocations.load() - before;
+        allocations += bench::AllocationCount() - before;
         ++frames;
     }
     state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
