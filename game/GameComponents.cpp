@@ -22,7 +22,10 @@
 #include "game/player/Player.h"
 #include "game/pools/PoolManager.h"
 #include "game/range/RangeTarget.h"
+#include "game/screens/Screen.h"
+#include "game/screens/ScreenFader.h"
 #include "game/services/MyAdsManager.h"
+#include "game/ui/MyButton.h"
 #include "game/ui/PopIn.h"
 #include "game/services/MyPoliciesManager.h"
 #include "game/services/VibrationHandler.h"
@@ -60,11 +63,18 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<PopIn>();
     ComponentRegistry::Register<AdPlaceholder>();
     ComponentRegistry::Register<MyAdsManager>();
+    ComponentRegistry::Register<MyButton>();
     ComponentRegistry::Register<MyPoliciesManager>();
     ComponentRegistry::Register<PolicyPopup>();
     ComponentRegistry::Register<VibrationHandler>();
     ComponentRegistry::Register<Wave>();
     ComponentRegistry::Register<RangeTarget>();
+    ComponentRegistry::Register<RestartButton>();
+    ComponentRegistry::Register<ScreenFader>();
+    ComponentRegistry::Register<ScreenPresenter>();
+    ComponentRegistry::Register<Vantorel::View::LoseScreen>();
+    ComponentRegistry::Register<Vantorel::View::Screen>();
+    ComponentRegistry::Register<Vantorel::View::WinScreen>();
     ComponentRegistry::Register<StartWave>();
     ComponentRegistry::Register<WaveController>();
     ComponentRegistry::Register<WavePoint>();

@@ -12,6 +12,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/GameDisplay.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameLoop.h"
 #include "game/services/MyAdsManager.h"
 #include "tests/engine/TempFolder.h"
 
@@ -251,6 +253,66 @@ TEST_F(ScenarioTest, ATouchAndDragOnTheRangeHitsEveryTargetAndStopsAtTheEnd) {
         EXPECT_LT(shot["frame"].get<int>(), won);
     }
     display.reset();
+}
+
+// The whole loop of a win: the win screen comes up 1.5 s after the win, showing the level just won;
+// its button (no interstitial is due yet) fades to the next level, which loads once.
+TEST_F(ScenarioTest, TheWinScreenLeadsToTheNextLevel) {
+    quiver::GameSession& game = Start(SHIPPED);
+    game.Engine().Scenes().LoadScene(0);
+    const int won = RunUntilEnd(60 * 60);
+    ASSERT_GT(won, 0);
+    for (int frame = 0; frame < 95; ++frame) {
+        game.Engine().Tick();
+    }
+    ASSERT_EQ(Lines("ScreenPresenter", "ShowScreen").size(), 1u);
+    EXPECT_EQ(Lines("ScreenPresenter", "ShowScreen")[0]["screen"], "WinScreen");
+    engine::GameObject* screen = game.Engine().Scenes().FindGameObject("WinScreen(Clone)");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(game.Engine().Scenes().FindGameObject("WinScreen(Clone)/Level")->GetComponent<engine::Text>()->GetText(),
+              "LEVEL 1");
+    engine::Button* button = game.Engine().Scenes().FindGameObject("WinScreen(Clone)/Button")->GetComponent<engine::Button>();
+    for (int frame = 0; frame < 60; ++frame) {  // the button pops in on real time
+        game.Engine().Tick();
+    }
+    button->Press();
+    button->Press();  // a second tap does nothing more
+    for (int frame = 0; frame < 30; ++frame) {
+        game.Engine().Tick();
+    }
+    const auto loads = Lines("LoadSystem", "LoadLevel");
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(loads[1]["scene"], "levels/Level2.json");
+    EXPECT_EQ(loads[1]["level"], 2);
+    EXPECT_EQ(Lines("MyAnalyticsManager", "LevelWin").size(), 1u);
+    EXPECT_EQ(game.Engine().Scenes().ActiveScene().Path(), "levels/Level2.json");
+}
+
+// A loss: the lose screen's button fades to the same level again, with the same number.
+TEST_F(ScenarioTest, TheLoseScreenReplaysTheLevel) {
+    quiver::GameSession& game = Start(SHIPPED);
+    game.Engine().Scenes().LoadScene(0);
+    for (int frame = 0; frame < 120; ++frame) {
+        game.Engine().Tick();
+    }
+    GameLoop::Instance()->LoseGame();  // as the hero's death does
+    ASSERT_GT(RunUntilEnd(60), 0);
+    EXPECT_EQ(Lines("GameLoop", "OnLoseGame").size(), 1u);
+    for (int frame = 0; frame < 95 + 60; ++frame) {
+        game.Engine().Tick();
+    }
+    engine::GameObject* button = game.Engine().Scenes().FindGameObject("LoseScreen(Clone)/Button");
+    ASSERT_NE(button, nullptr);
+    button->GetComponent<engine::Button>()->Press();
+    for (int frame = 0; frame < 30; ++frame) {
+        game.Engine().Tick();
+    }
+    const auto loads = Lines("LoadSystem", "LoadLevel");
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(loads[1]["scene"], "levels/Level1.json");
+    EXPECT_EQ(loads[1]["level"], 1);
+    EXPECT_EQ(game.Engine().Scenes().ActiveScene().Path(), "levels/Level1.json");
+    EXPECT_TRUE(GameLoop::Instance()->IsActivePlay());
 }
 
 }  // namespace
