@@ -12,6 +12,7 @@
 #include "game/core/GameLoop.h"
 #include "game/core/Loader.h"
 #include "game/core/LoadSystem.h"
+#include "game/hud/LevelProgress.h"
 #include "game/player/AimPosition.h"
 #include "game/player/AnimationCallbacks.h"
 #include "game/player/CameraShake.h"
@@ -53,6 +54,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<TrailClear>();
     ComponentRegistry::Register<Morrowfin::Scripts::DontDestroyOnLoad>();
     ComponentRegistry::Register<GameLoop>();
+    ComponentRegistry::Register<LevelLabel>();
+    ComponentRegistry::Register<LevelTextHide>();
     ComponentRegistry::Register<Loader>();
     ComponentRegistry::Register<LoadSystem>();
     ComponentRegistry::Register<Player>();
@@ -68,6 +71,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<PolicyPopup>();
     ComponentRegistry::Register<VibrationHandler>();
     ComponentRegistry::Register<Wave>();
+    ComponentRegistry::Register<ProgressZonesUI>();
     ComponentRegistry::Register<RangeTarget>();
     ComponentRegistry::Register<RestartButton>();
     ComponentRegistry::Register<ScreenFader>();
