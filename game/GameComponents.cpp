@@ -20,6 +20,7 @@
 #include "game/player/ControlSystem.h"
 #include "game/player/NavMeshPlayer.h"
 #include "game/player/PlayerShoot.h"
+#include "game/player/SlowMoControl.h"
 #include "game/player/Player.h"
 #include "game/pools/PoolManager.h"
 #include "game/range/RangeTarget.h"
@@ -79,6 +80,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<Vantorel::View::LoseScreen>();
     ComponentRegistry::Register<Vantorel::View::Screen>();
     ComponentRegistry::Register<Vantorel::View::WinScreen>();
+    ComponentRegistry::Register<SenceUI>();
+    ComponentRegistry::Register<SlowMoControl>();
     ComponentRegistry::Register<StartWave>();
     ComponentRegistry::Register<WaveController>();
     ComponentRegistry::Register<WavePoint>();
