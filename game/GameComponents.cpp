@@ -68,6 +68,9 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<AdPlaceholder>();
     ComponentRegistry::Register<MyAdsManager>();
     ComponentRegistry::Register<MyButton>();
+    ComponentRegistry::Register<DevLoadLevelButton>();
+    ComponentRegistry::Register<SettingButton>();
+    ComponentRegistry::Register<VibroButton>();
     ComponentRegistry::Register<MyPoliciesManager>();
     ComponentRegistry::Register<PolicyPopup>();
     ComponentRegistry::Register<VibrationHandler>();
