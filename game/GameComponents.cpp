@@ -31,6 +31,7 @@
 #include "game/ui/PopIn.h"
 #include "game/services/MyPoliciesManager.h"
 #include "game/services/VibrationHandler.h"
+#include "game/waves/Cover.h"
 #include "game/waves/StartWave.h"
 #include "game/waves/Wave.h"
 #include "game/waves/WaveController.h"
@@ -68,6 +69,7 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<AdPlaceholder>();
     ComponentRegistry::Register<MyAdsManager>();
     ComponentRegistry::Register<MyButton>();
+    ComponentRegistry::Register<Cover>();
     ComponentRegistry::Register<DevLoadLevelButton>();
     ComponentRegistry::Register<SettingButton>();
     ComponentRegistry::Register<VibroButton>();

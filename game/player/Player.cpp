@@ -49,7 +49,13 @@ void Player::SetHitCount(int value) {
 }
 
 engine::Transform* Player::HitPoint() const {
-    // Waves have no cover to hide behind yet, so the hero is always the target.
+    if (_inCover && !_readyToShoot) {
+        if (const Wave* wave = WaveController::Instance()->GetCurrentWave()) {
+            if (const Cover* cover = wave->GetCover(); cover != nullptr && cover->HitPoint() != nullptr) {
+                return cover->HitPoint();
+            }
+        }
+    }
     return _hitPoint.Get();
 }
 
@@ -67,8 +73,11 @@ void Player::Hit(int damage) {
 }
 
 void Player::HitCover() {
-    // The hit is the current wave's cover's to take; no wave has a cover yet.
-    (void)WaveController::Instance()->GetCurrentWave();
+    if (Wave* wave = WaveController::Instance()->GetCurrentWave()) {
+        if (Cover* cover = wave->GetCover()) {
+            cover->GetHit();
+        }
+    }
 }
 
 engine::Routine Player::HitRoutine(int damage) {

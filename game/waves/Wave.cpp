@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "game/player/Player.h"
 #include "game/waves/WaveController.h"
 
 void Wave::TryDespawnWaveItems() {
@@ -17,7 +18,11 @@ void Wave::TraceWave(std::string_view event) const {
 
 void Wave::ActiveWave() {
     engine::Log::Info("Wave Start");
-    // The hero takes this wave's cover once cover exists; until then there is none to take.
+    if (_cover.Get() != nullptr) {
+        if (Player* hero = Player::Existing()) {
+            hero->SetInCover(true);
+        }
+    }
     _state = WaveState::Current;
     TraceWave("OnActiveWave");
     WaveController::Instance()->TryDespawnWave(this);

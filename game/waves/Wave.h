@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "game/waves/Cover.h"
 #include "game/waves/WavePoint.h"
 #include "game/waves/WaveState.h"
 
@@ -17,7 +18,7 @@ class Wave : public engine::Component {
 
 public:
     static void Reflect(auto& type) {
-        type.Field("wavePoint", &Wave::wavePoint).Field("_maxMissCount", &Wave::_maxMissCount);
+        type.Field("wavePoint", &Wave::wavePoint).Field("_maxMissCount", &Wave::_maxMissCount).Field("_cover", &Wave::_cover);
     }
 
     engine::Event<> OnActiveWave;
@@ -36,6 +37,8 @@ public:
 
     WaveState State() const { return _state; }
     WavePoint* GetWavePoint() const { return wavePoint.Get(); }
+    // The cover the hero hides behind at this wave, or null.
+    Cover* GetCover() const { return _cover.Get(); }
     bool IsFirstWave() const { return _isFirstWave; }
     void SetFirstWave() { _isFirstWave = true; }
     bool AlreadyActivated() const { return alreadyActivated; }
@@ -59,4 +62,5 @@ protected:
     bool isDespawned = false;
     int _maxMissCount = 6;
     int _missCount = 0;
+    engine::Ref<Cover> _cover;
 };
