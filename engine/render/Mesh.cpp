@@ -7,9 +7,10 @@ namespace {
 
 uint32_t g_nextId = 1;
 
+// Never destroyed: meshes kept in statics may go after it at exit.
 std::vector<uint32_t>& DestroyedIds() {
-    static std::vector<uint32_t> ids;
-    return ids;
+    static auto* ids = new std::vector<uint32_t>();
+    return *ids;
 }
 
 }  // namespace

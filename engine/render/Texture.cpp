@@ -1,7 +1,12 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
+
+#include <fmt/format.h>
 
 #include <stb_image.h>
 
@@ -12,9 +17,10 @@ namespace {
 
 uint32_t g_nextId = 1;
 
+// Never destroyed: textures kept in statics (fonts' glyph atlases) may go after it at exit.
 std::vector<uint32_t>& DestroyedIds() {
-    static std::vector<uint32_t> ids;
-    return ids;
+    static auto* ids = new std::vector<uint32_t>();
+    return *ids;
 }
 
 }  // namespace
@@ -58,6 +64,50 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string& err
     std::vector<uint8_t> pixels(data, data + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     stbi_image_free(data);
     return std::make_shared<Texture>(width, height, std::move(pixels), path);
+}
+
+std::shared_ptr<Texture> Texture::LoadPng(const std::string& path, std::string& error) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) {
+        error = fmt::format("cannot open image \"{}\"", path);
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(file.tellg()));
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return FromEncoded(bytes.data(), bytes.size(), path, error);
+}
+
+std::shared_ptr<Texture> Texture::FromEncoded(const uint8_t* data, size_t size, const std::string& name,
+                                              std::string& error) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (size == 0 || size > static_cast<size_t>(INT32_MAX)) {
+        error = fmt::format("image \"{}\" is empty or too large", name);
+        return nullptr;
+    }
+    // Decoded top row first; flipped here rather than through stb's global flip switch.
+    stbi_set_flip_vertically_on_load(0);
+    stbi_uc* decoded = stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4);
+    if (decoded == nullptr) {
+        error = fmt::format("image \"{}\" cannot be read: {}", name, stbi_failure_reason());
+        return nullptr;
+    }
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> pixels(rowBytes * static_cast<size_t>(height));
+    for (int row = 0; row < height; ++row) {
+        std::memcpy(pixels.data() + rowBytes * static_cast<size_t>(height - 1 - row), decoded + rowBytes * static_cast<size_t>(row),
+                    rowBytes);
+    }
+    stbi_image_free(decoded);
+    return std::make_shared<Texture>(width, height, std::move(pixels), name);
+}
+
+uint32_t Texture::PixelAt(int x, int y) const {
+    assert(x >= 0 && y >= 0 && x < _width && y < _height && "Pixel outside the texture");
+    const uint8_t* pixel = &_pixels[(static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4];
+    return uint32_t(pixel[0]) << 24 | uint32_t(pixel[1]) << 16 | uint32_t(pixel[2]) << 8 | pixel[3];
 }
 
 }  // namespace engine

@@ -9,13 +9,15 @@
 namespace engine {
 
 // An RGBA8 image, kept on the CPU and uploaded by the renderer on first use (and again when its
-// Version changes). Rows run bottom to top, as GL reads them. Shared by std::shared_ptr.
+// Version changes). Rows run bottom to top, as GL reads them, so texture coordinate (0, 0) is the
+// bottom-left pixel. Shared by std::shared_ptr. The same class serves materials and the user
+// interface (sprites, glyph atlases), so the renderer draws UI quads from it directly.
 class Texture {
 public:
     static constexpr std::string_view AssetKind = "texture";
 
     // [Limit: width, height >= 1; pixels empty (white) or width × height × 4 bytes]
-    Texture(int width, int height, std::vector<uint8_t> pixels, std::string name = "");
+    Texture(int width, int height, std::vector<uint8_t> pixels = {}, std::string name = "");
     ~Texture();
 
     Texture(const Texture&) = delete;
@@ -23,6 +25,14 @@ public:
 
     // Null, with `error` naming the file, when it cannot be read as an image.
     static std::shared_ptr<Texture> Load(const std::string& path, std::string& error);
+    // The same for a PNG (or other stb-readable) file, with errors naming the image as the UI's do.
+    static std::shared_ptr<Texture> LoadPng(const std::string& path, std::string& error);
+    // From encoded bytes already in memory; `name` is used in the error.
+    static std::shared_ptr<Texture> FromEncoded(const uint8_t* data, size_t size, const std::string& name,
+                                                std::string& error);
+
+    // The pixel at (x, y), y counted from the bottom row, as RGBA bytes (R in the high byte).
+    uint32_t PixelAt(int x, int y) const;
 
     const std::string& Name() const { return _name; }
     int Width() const { return _width; }

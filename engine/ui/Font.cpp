@@ -23,6 +23,12 @@ constexpr int MAX_ATLAS_SIDE = 4096;
 
 }  // namespace
 
+namespace {
+
+constexpr int GLYPH_PADDING = 4;
+
+}  // namespace
+
 const Glyph& FontAtlas::GlyphFor(uint32_t codepoint) const {
     if (codepoint < FIRST || codepoint > LAST || (codepoint > 126 && codepoint < 160)) {
         codepoint = '?';
@@ -117,7 +123,9 @@ std::unique_ptr<FontAtlas> Font::Rasterise(int pixelSize) const {
     for (;; side *= 2) {
         coverage.assign(static_cast<size_t>(side) * side, 0);
         stbtt_pack_context context;
-        if (!stbtt_PackBegin(&context, coverage.data(), side, side, 0, 1, nullptr)) {
+        // Glyphs sit GLYPH_PADDING pixels apart: the renderer mipmaps textures, and a scaled-down
+        // label would otherwise sample its neighbours' edges.
+        if (!stbtt_PackBegin(&context, coverage.data(), side, side, 0, GLYPH_PADDING, nullptr)) {
             continue;
         }
         const int fitted = stbtt_PackFontRange(&context, _bytes.data(), 0, static_cast<float>(pixelSize),

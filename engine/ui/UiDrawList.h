@@ -11,7 +11,8 @@
 
 namespace engine {
 
-class UiTexture;
+class Texture;
+using UiTexture = Texture;
 
 // One frame of user interface, prepared on the CPU for the renderer: textured, coloured quads in
 // draw order. Screen quads are in screen pixels (origin bottom-left, y up, z 0), to be drawn over

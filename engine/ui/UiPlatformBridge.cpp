@@ -7,7 +7,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/ui/UiTexture.h"
 
 namespace engine {
 namespace {
@@ -83,7 +82,7 @@ void UiPlatformBridge::Render() {
         if (batch.worldSpace) {
             continue;  // World canvases are drawn in the 3D view, not over it.
         }
-        const Texture* texture = batch.texture != nullptr ? TextureFor(*batch.texture) : nullptr;
+        const Texture* texture = batch.texture;
         for (uint32_t v = batch.firstVertex; v + 3 < batch.firstVertex + batch.vertexCount; v += 4) {
             const UiDrawList::Vertex& a = list.vertices[v];
             const UiDrawList::Vertex& c = list.vertices[v + 2];
@@ -97,19 +96,6 @@ void UiPlatformBridge::Render() {
             overlay.AddQuad(quad);
         }
     }
-}
-
-const Texture* UiPlatformBridge::TextureFor(const UiTexture& source) {
-    Copy& copy = _textures[source.Id()];
-    if (!copy.texture || copy.version != source.Version()) {
-        if (copy.texture && copy.texture->Width() == source.Width() && copy.texture->Height() == source.Height()) {
-            copy.texture->SetPixels(source.Pixels());
-        } else {
-            copy.texture = std::make_shared<Texture>(source.Width(), source.Height(), source.Pixels(), source.Name());
-        }
-        copy.version = source.Version();
-    }
-    return copy.texture.get();
 }
 
 }  // namespace engine

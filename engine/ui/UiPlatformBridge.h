@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <unordered_map>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/ui/PointerSource.h"
@@ -10,7 +8,6 @@
 namespace engine {
 
 class Engine;
-class Texture;
 class UiSystem;
 
 // Joins the user interface to the platform: fingers (and the mouse acting as one) from the input
@@ -32,18 +29,10 @@ public:
     void Render() override;
 
 private:
-    const Texture* TextureFor(const class UiTexture& texture);
-
     Engine& _engine;
     UiSystem& _ui;
     PointerEventQueue _pending;
     int64_t _polledFrame = -1;
-    // Render copies of the UI's textures, by UiTexture id, with the version they were made from.
-    struct Copy {
-        std::shared_ptr<Texture> texture;
-        uint32_t version = 0;
-    };
-    std::unordered_map<uint32_t, Copy> _textures;
 };
 
 }  // namespace engine
