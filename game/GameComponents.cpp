@@ -8,6 +8,8 @@
 #include "game/effects/FxPresenter.h"
 #include "game/enemies/EnemyPart.h"
 #include "game/projectiles/Arrow.h"
+#include "game/projectiles/Explosions.h"
+#include "game/projectiles/SpecialArrows.h"
 #include "game/core/DontDestroyOnLoadGameObject.h"
 #include "game/core/GameLoop.h"
 #include "game/core/Loader.h"
@@ -49,6 +51,12 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<ControlSystem>();
     ComponentRegistry::Register<DontDestroyOnLoadGameObject>();
     ComponentRegistry::Register<EnemyPart>();
+    ComponentRegistry::Register<Explose>();
+    ComponentRegistry::Register<ExploseArrow>();
+    ComponentRegistry::Register<ExploseWithAftermath>();
+    ComponentRegistry::Register<FireArrow>();
+    ComponentRegistry::Register<FreezeArrow>();
+    ComponentRegistry::Register<FreezeExplose>();
     ComponentRegistry::Register<EnemyPartFxPool>();
     ComponentRegistry::Register<FxPool>();
     ComponentRegistry::Register<FxPresenter>();

@@ -1,0 +1,75 @@
+#include "game/projectiles/Explosions.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneObjects.h"
+#include "engine/core/Trace.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "game/projectiles/DamageContracts.h"
+
+namespace {
+
+float DurationOf(const engine::ParticleSystem* particles) {
+    return particles != nullptr ? particles->Duration() : 0.0f;
+}
+
+}  // namespace
+
+void Explose::Activate(int damage, float radius, float power, const engine::Collider* owner) {
+    (void)power;
+    if (!_damaged) {
+        return;
+    }
+    _radius = radius;
+    const glm::vec3 center = GetGameObject().GetTransform().Position();
+    engine::Physics::OverlapSphere(center, radius, _mask, _found);
+    engine::Trace::Event("Explose", "Activate").Field("damage", damage).Field("radius", radius).Field("colliders",
+        static_cast<int64_t>(_found.size()));
+    // A copy: damage may set off more blasts, which query again.
+    const std::vector<engine::Collider*> reached = _found;
+    for (engine::Collider* collider : reached) {
+        if (collider == owner) {
+            continue;
+        }
+        if (IDamagable* damagable = collider->GetGameObject().GetComponent<IDamagable>()) {
+            damagable->GetDamage(damage, false);
+        }
+    }
+    StartRoutine(WaitAndDestroy());
+}
+
+engine::Routine Explose::WaitAndDestroy() {
+    co_await engine::WaitGameSeconds(DurationOf(_particleSystem.Get()) + 1.0f);
+    engine::Destroy(&GetGameObject());
+}
+
+engine::Routine ExploseWithAftermath::WaitAndDestroy() {
+    if (engine::ParticleSystem* aftermath = _aftermath.Get()) {
+        aftermath->Play();
+    }
+    co_await engine::WaitGameSeconds(std::max(DurationOf(_particleSystem.Get()), DurationOf(_aftermath.Get())) + 1.0f);
+    engine::Destroy(&GetGameObject());
+}
+
+void FreezeExplose::Activate(float radius, float time, const engine::Collider* owner) {
+    _radius = radius;
+    const glm::vec3 center = GetGameObject().GetTransform().Position();
+    engine::Physics::OverlapSphere(center, radius, engine::Physics::ALL_LAYERS, _found);
+    const std::vector<engine::Collider*> reached = _found;
+    for (engine::Collider* collider : reached) {
+        if (collider == owner) {
+            continue;
+        }
+        if (IFreeze* freezable = collider->GetGameObject().GetComponent<IFreeze>()) {
+            freezable->Freeze(time, false);
+        }
+    }
+    StartRoutine(WaitAndDestroy());
+}
+
+engine::Routine FreezeExplose::WaitAndDestroy() {
+    co_await engine::WaitGameSeconds(DurationOf(_particleSystem.Get()) + 1.0f);
+    engine::Destroy(&GetGameObject());
+}

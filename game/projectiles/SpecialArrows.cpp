@@ -1,0 +1,72 @@
+#include "game/projectiles/SpecialArrows.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneObjects.h"
+#include "engine/core/Transform.h"
+#include "game/player/Player.h"
+
+namespace {
+
+constexpr glm::quat NO_ROTATION{1.0f, 0.0f, 0.0f, 0.0f};
+
+float LookTime() {
+    const Player* hero = Player::Existing();
+    return hero != nullptr ? hero->TimeLookAtEnemyDie() : 0.75f;
+}
+
+}  // namespace
+
+void FireArrow::GiveDamage(IDamagable& damagable, bool enemy, bool headshot) {
+    (void)headshot;
+    if (!enemy) {
+        damagable.GetDamage(damage, true);
+    }
+    StopRoutine(_waitFly);
+    _waitFly = StartRoutine(WaitEndFly(LookTime()));
+}
+
+void FireArrow::GetCollision(const engine::Collision& other) {
+    if (other.gameObject != nullptr) {
+        if (IBurn* burnable = other.gameObject->GetComponent<IBurn>()) {
+            burnable->Burn(burnTime);
+        }
+    }
+}
+
+void FreezeArrow::GiveDamage(IDamagable& damagable, bool enemy, bool headshot) {
+    (void)enemy;
+    if (headshot) {
+        const engine::Component* owner = dynamic_cast<const engine::Component*>(&damagable);
+        StartRoutine(HeadDamage(owner != nullptr ? owner->Handle() : engine::ObjectHandle{}, &damagable));
+    }
+    StopRoutine(_waitFly);
+    _waitFly = StartRoutine(WaitEndFly(LookTime()));
+}
+
+engine::Routine FreezeArrow::HeadDamage(engine::ObjectHandle target, IDamagable* damagable) {
+    co_await engine::WaitEndOfFrame();
+    co_await engine::WaitNextFrame();
+    // The head may be gone by now; only a living target takes the hit.
+    if (engine::Object::IsAlive(target)) {
+        damagable->GetDamage(damage, true);
+    }
+}
+
+void FreezeArrow::GetCollision(const engine::Collision& other) {
+    if (other.gameObject != nullptr) {
+        if (IFreeze* freezable = other.gameObject->GetComponent<IFreeze>()) {
+            freezable->Freeze(freezeTime, true);
+        }
+    }
+    if (const FreezeExplose* burst = _freezeExplose.Get()) {
+        FreezeExplose& copy = engine::Instantiate(*burst, GetGameObject().GetTransform().Position(), NO_ROTATION);
+        copy.Activate(_radius, freezeTime, nullptr);
+    }
+}
+
+void ExploseArrow::EffectBeforeDie() {
+    if (const Explose* blast = _explose.Get()) {
+        Explose& copy = engine::Instantiate(*blast, GetGameObject().GetTransform().Position(), NO_ROTATION);
+        copy.Activate(damage, radius, power, nullptr);
+    }
+}
