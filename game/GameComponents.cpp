@@ -15,6 +15,7 @@
 #include "game/core/Loader.h"
 #include "game/core/LoadSystem.h"
 #include "game/hud/LevelProgress.h"
+#include "game/interactive/InteractionObjects.h"
 #include "game/player/AimPosition.h"
 #include "game/player/AnimationCallbacks.h"
 #include "game/player/CameraShake.h"
@@ -45,6 +46,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<AggressorWave>();
     ComponentRegistry::Register<AimPosition>();
     ComponentRegistry::Register<Arrow>();
+    ComponentRegistry::Register<ArrowBox>();
+    ComponentRegistry::Register<BreakableObject>();
     ComponentRegistry::Register<BowAnimationCallback>();
     ComponentRegistry::Register<CameraShake>();
     ComponentRegistry::Register<Control>();
@@ -53,7 +56,9 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<EnemyPart>();
     ComponentRegistry::Register<Explose>();
     ComponentRegistry::Register<ExploseArrow>();
+    ComponentRegistry::Register<ExploseDestruction>();
     ComponentRegistry::Register<ExploseWithAftermath>();
+    ComponentRegistry::Register<Fire>();
     ComponentRegistry::Register<FireArrow>();
     ComponentRegistry::Register<FreezeArrow>();
     ComponentRegistry::Register<FreezeExplose>();
@@ -64,6 +69,8 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<TrailClear>();
     ComponentRegistry::Register<Morrowfin::Scripts::DontDestroyOnLoad>();
     ComponentRegistry::Register<GameLoop>();
+    ComponentRegistry::Register<HeavyPart>();
+    ComponentRegistry::Register<InteractionObjects>();
     ComponentRegistry::Register<LevelLabel>();
     ComponentRegistry::Register<LevelTextHide>();
     ComponentRegistry::Register<Loader>();
@@ -78,7 +85,9 @@ void RegisterGameComponents() {
     ComponentRegistry::Register<MyAdsManager>();
     ComponentRegistry::Register<MyButton>();
     ComponentRegistry::Register<Cover>();
+    ComponentRegistry::Register<Destruction>();
     ComponentRegistry::Register<DevLoadLevelButton>();
+    ComponentRegistry::Register<Dynamite>();
     ComponentRegistry::Register<SettingButton>();
     ComponentRegistry::Register<VibroButton>();
     ComponentRegistry::Register<MyPoliciesManager>();

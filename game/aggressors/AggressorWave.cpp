@@ -14,7 +14,12 @@ void AggressorWave::Awake() {
         PrepareAggressorBeforeAdd(*aggressor);
         aggressor->OnGetDamage.Subscribe<&AggressorWave::AgressorsToFight>(this);
     }
-    // Interactive objects (barrels, boxes) will wake the wave the same way once they exist.
+    std::vector<InteractionObjects*> interactive;
+    GetGameObject().GetComponentsInChildren(interactive);
+    for (InteractionObjects* object : interactive) {
+        interactionObjects.emplace_back(object);
+        object->OnInteract.Subscribe<&AggressorWave::AgressorsToFight>(this);
+    }
     if (_startAtGetFightingStance) {
         if (Player* hero = Player::Existing()) {
             hero->OnPreparedForShot.Subscribe<&AggressorWave::AgressorsToFightOnThisWave>(this);
@@ -41,6 +46,11 @@ void AggressorWave::AgressorsToFight() {
         return;
     }
     _fightStart = true;
+    for (const engine::Ref<InteractionObjects>& ref : interactionObjects) {
+        if (InteractionObjects* object = ref.Get()) {
+            object->OnInteract.Unsubscribe<&AggressorWave::AgressorsToFight>(this);
+        }
+    }
     // A copy: StartAggro may kill an aggressor, whose death edits the list.
     const std::vector<engine::Ref<Aggressor>> fighters = agresses;
     for (const engine::Ref<Aggressor>& ref : fighters) {

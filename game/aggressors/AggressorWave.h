@@ -5,6 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/aggressors/Aggressor.h"
+#include "game/interactive/InteractionObjects.h"
 #include "game/waves/Wave.h"
 
 // The fighting wave: gathers the aggressors placed under it, starts the fight for all of them at
@@ -47,4 +48,5 @@ private:
     bool _startAtActivate = false;
     bool _startAtGetFightingStance = true;
     std::vector<engine::Ref<Aggressor>> agresses;
+    std::vector<engine::Ref<InteractionObjects>> interactionObjects;
 };
