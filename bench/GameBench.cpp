@@ -69,10 +69,9 @@ void BM_BareEngineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BareEngineFrame);
 
-// Walking Level 1: frames 120 to 720, well before the level is won.
-void BM_WalkingFrame(benchmark::State& state) {
-    Game game("levels/Level1.json");
-    for (int frame = 0; frame < 120; ++frame) {
+// Frames of `game` after `warmUp` frames, with the heap allocations they make.
+void MeasureFrames(benchmark::State& state, Game& game, int warmUp) {
+    for (int frame = 0; frame < warmUp; ++frame) {
         game.Frame();
     }
     const uint64_t before = bench::AllocationCount();
@@ -84,22 +83,18 @@ void BM_WalkingFrame(benchmark::State& state) {
     state.counters["allocations_per_frame"] =
         static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
 }
+
+// Walking Level 1: frames 120 to 720, well before the level is won.
+void BM_WalkingFrame(benchmark::State& state) {
+    Game game("levels/Level1.json");
+    MeasureFrames(state, game, 120);
+}
 BENCHMARK(BM_WalkingFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 // Shooting the range with a held, sweeping finger: frames 70 to 330, arrows in the air.
 void BM_ShootingFrame(benchmark::State& state) {
     Game game("levels/Range.json", "tests/content/scenarios/input/RangeSweep.json");
-    for (int frame = 0; frame < 70; ++frame) {
-        game.Frame();
-    }
-    const uint64_t before = bench::AllocationCount();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        game.Frame();
-        ++frames;
-    }
-    state.counters["allocations_per_frame"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
+    MeasureFrames(state, game, 70);
 }
 BENCHMARK(BM_ShootingFrame)->Iterations(260)->Unit(benchmark::kMicrosecond);
 

@@ -56,6 +56,18 @@ struct EnumEntry {
 template <typename E>
 struct EnumTraits;
 
+// The name content writes for `value` of an enumeration with EnumTraits, or empty for a value
+// that names no entry.
+template <typename E>
+constexpr std::string_view EnumName(E value) {
+    for (const EnumEntry& entry : EnumTraits<E>::entries) {
+        if (entry.value == static_cast<int64_t>(value)) {
+            return entry.name;
+        }
+    }
+    return {};
+}
+
 // One designer field: its name as content writes it, its kind, and where it lives in its owner.
 struct Field {
     std::string_view name;

@@ -8,6 +8,9 @@
 
 namespace engine::rotation {
 
+// No rotation at all (what effects spawned "without rotation" get).
+inline constexpr glm::quat IDENTITY{1.0f, 0.0f, 0.0f, 0.0f};
+
 // The rotation that turns +Z to `forward` and keeps +Y as close to `up` as it can. When forward
 // is (nearly) parallel to up, +Z (or, failing that, +X) stands in for up, so the result is still
 // a proper rotation facing `forward`. A zero forward gives the identity.
@@ -50,10 +53,6 @@ inline glm::quat Lerp(const glm::quat& a, glm::quat b, float t) {
     const float length = glm::length(blend);
     return length < 1e-9f ? b : blend / length;
 }
-
-}  // namespace engine::rotation
-
-namespace engine::rotation {
 
 // `current` turned towards `target` by at most `maxRadians`, keeping its length (a direction, not
 // a point). Opposite directions turn about an axis across them, +Y first.

@@ -4,17 +4,12 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Rotation.h"
 #include "engine/core/SceneObjects.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "game/effects/FxPresenter.h"
 #include "game/player/Player.h"
-
-namespace {
-
-constexpr glm::quat NO_ROTATION{1.0f, 0.0f, 0.0f, 0.0f};
-
-}  // namespace
 
 void ArrowBox::GetDamage(int damage, bool byArrow) {
     (void)damage;
@@ -43,9 +38,9 @@ void ArrowBox::SpawnParticles() {
     }
     const glm::vec3 position = GetGameObject().GetTransform().Position();
     switch (poolType) {
-        case PoolType::IceBox: effects->SpawnIceBoxFx(position, NO_ROTATION); break;
-        case PoolType::FireBox: effects->SpawnFireBoxFx(position, NO_ROTATION); break;
-        case PoolType::ExploseBox: effects->SpawnExploseBoxFx(position, NO_ROTATION); break;
+        case PoolType::IceBox: effects->SpawnIceBoxFx(position, engine::rotation::IDENTITY); break;
+        case PoolType::FireBox: effects->SpawnFireBoxFx(position, engine::rotation::IDENTITY); break;
+        case PoolType::ExploseBox: effects->SpawnExploseBoxFx(position, engine::rotation::IDENTITY); break;
         default: break;  // another pool shows nothing; the crate still opens
     }
 }
@@ -89,7 +84,7 @@ void Dynamite::Explose() {
     _explosed = true;
     engine::Trace::Event("Dynamite", "Explose").Field("name", Name());
     if (const ::Explose* blast = _explose.Get()) {
-        ::Explose& copy = engine::Instantiate(*blast, GetGameObject().GetTransform().Position(), NO_ROTATION);
+        ::Explose& copy = engine::Instantiate(*blast, GetGameObject().GetTransform().Position(), engine::rotation::IDENTITY);
         copy.Activate(_damage, _radius, _power, GetComponent<engine::Collider>());
     }
     Dead();
@@ -120,7 +115,7 @@ void ExploseDestruction::Start() {
     const engine::Transform* point = _explosePoint.Get();
     const glm::vec3 center = point != nullptr ? point->Position() : GetGameObject().GetTransform().Position();
     if (const Explose* blast = _explose.Get()) {
-        Explose& copy = engine::Instantiate(*blast, center, NO_ROTATION);
+        Explose& copy = engine::Instantiate(*blast, center, engine::rotation::IDENTITY);
         copy.Activate(_damage, _radius, _power, GetComponent<engine::Collider>());
     }
     for (const DestructionPart& part : _objectParts) {

@@ -49,8 +49,9 @@ void Player::SetHitCount(int value) {
 }
 
 engine::Transform* Player::HitPoint() const {
-    if (_inCover && !_readyToShoot) {
-        if (const Wave* wave = WaveController::Instance()->GetCurrentWave()) {
+    WaveController* controller = WaveController::Existing();
+    if (_inCover && !_readyToShoot && controller != nullptr) {
+        if (const Wave* wave = controller->GetCurrentWave()) {
             if (const Cover* cover = wave->GetCover(); cover != nullptr && cover->HitPoint() != nullptr) {
                 return cover->HitPoint();
             }
@@ -73,7 +74,8 @@ void Player::Hit(int damage) {
 }
 
 void Player::HitCover() {
-    if (Wave* wave = WaveController::Instance()->GetCurrentWave()) {
+    WaveController* controller = WaveController::Existing();
+    if (Wave* wave = controller != nullptr ? controller->GetCurrentWave() : nullptr) {
         if (Cover* cover = wave->GetCover()) {
             cover->GetHit();
         }

@@ -17,16 +17,6 @@
 
 namespace {
 
-constexpr glm::quat NO_ROTATION{1.0f, 0.0f, 0.0f, 0.0f};
-
-const char* WeaponName(WeaponType type) {
-    for (const engine::EnumEntry& entry : engine::EnumTraits<WeaponType>::entries) {
-        if (entry.value == static_cast<int>(type)) {
-            return entry.name.data();
-        }
-    }
-    return "Common";
-}
 
 // The rotation with only the yaw of `rotation`.
 glm::quat YawOnly(const glm::quat& rotation) {
@@ -130,7 +120,7 @@ void PlayerShoot::Shoot() {
         return;
     }
     if (FxPresenter* effects = FxPresenter::Existing()) {
-        if (engine::Transform* flash = effects->SpawnPlayerShootFx(spawn->Position(), NO_ROTATION)) {
+        if (engine::Transform* flash = effects->SpawnPlayerShootFx(spawn->Position(), engine::rotation::IDENTITY)) {
             flash->SetParent(spawn, true);
         }
     }
@@ -138,7 +128,7 @@ void PlayerShoot::Shoot() {
         bow->Play("Base Layer.Shoot");
     }
     Arrow& arrow = engine::Instantiate(*bullet, spawn, false);
-    engine::Trace::Event("PlayerShoot", "Shot").Field("weapon", WeaponName(_weaponType));
+    engine::Trace::Event("PlayerShoot", "Shot").Field("weapon", engine::EnumName(_weaponType));
     arrow.StartFly(targetPoint, _distance, _bulletSpeed);
     StartRoutine(Reload(_reloadTime));
     MyVibration::Haptic(MyHapticTypes::LightImpact);

@@ -30,10 +30,6 @@ struct engine::EnumTraits<PoolType> {
 
 // The value's name, or its decimal number when it is no defined value.
 inline std::string PoolTypeName(int id) {
-    for (const engine::EnumEntry& entry : engine::EnumTraits<PoolType>::entries) {
-        if (entry.value == id) {
-            return std::string(entry.name);
-        }
-    }
-    return std::to_string(id);
+    const std::string_view name = engine::EnumName(static_cast<PoolType>(id));
+    return name.empty() ? std::to_string(id) : std::string(name);
 }

@@ -1,6 +1,7 @@
 #include "game/projectiles/Arrow.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Rotation.h"
 #include "engine/core/SceneObjects.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
@@ -8,13 +9,6 @@
 #include "game/enemies/EnemyPart.h"
 #include "game/player/Player.h"
 #include "game/services/MyVibration.h"
-
-namespace {
-
-// Effects at the arrow are spawned with no rotation.
-constexpr glm::quat NO_ROTATION{1.0f, 0.0f, 0.0f, 0.0f};
-
-}  // namespace
 
 void Arrow::Awake() {
     _rb = GetComponent<engine::Rigidbody>();
@@ -78,7 +72,7 @@ void Arrow::OnCollisionEnter(const engine::Collision& collision) {
     const glm::vec3 position = transform.Position();
     if (part == nullptr) {
         if (effects != nullptr) {
-            effects->SpawnEnemyHitFx(position, NO_ROTATION);
+            effects->SpawnEnemyHitFx(position, engine::rotation::IDENTITY);
         }
         GiveDamage(*damagable, false, false);
         MyVibration::Haptic(MyHapticTypes::Selection);
@@ -91,17 +85,21 @@ void Arrow::OnCollisionEnter(const engine::Collision& collision) {
     if (part->PartType() == EnemyPartType::Head) {
         _headshot = true;
         if (effects != nullptr) {
-            effects->SpawnEnemyHeadshotFx(position, NO_ROTATION);
+            effects->SpawnEnemyHeadshotFx(position, engine::rotation::IDENTITY);
         }
     } else if (effects != nullptr) {
-        effects->SpawnEnemyHitFx(position, NO_ROTATION);
+        effects->SpawnEnemyHitFx(position, engine::rotation::IDENTITY);
     }
-    const Player* hero = Player::Existing();
-    _waitFly = StartRoutine(WaitEndFly(hero != nullptr ? hero->TimeLookAtEnemyDie() : 0.75f));
+    _waitFly = StartRoutine(WaitEndFly(LingerTime()));
     GiveDamage(*damagable, true, _headshot);
     MyVibration::Haptic(MyHapticTypes::Selection);
     EffectBeforeDie();
     GetCollision(collision);
+}
+
+float Arrow::LingerTime() {
+    const Player* hero = Player::Existing();
+    return hero != nullptr ? hero->TimeLookAtEnemyDie() : 0.75f;
 }
 
 void Arrow::GiveDamage(IDamagable& damagable, bool enemy, bool headshot) {

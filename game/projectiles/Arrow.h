@@ -42,6 +42,8 @@ protected:
     virtual void EffectBeforeDie() {}
 
     engine::Routine WaitEndFly(float time);
+    // How long an arrow that hit an enemy lingers: the hero's TimeLookAtEnemyDie.
+    static float LingerTime();
     void EndFly();
 
     int damage = 1;

@@ -27,9 +27,8 @@ void Explose::Activate(int damage, float radius, float power, const engine::Coll
     engine::Physics::OverlapSphere(center, radius, _mask, _found);
     engine::Trace::Event("Explose", "Activate").Field("damage", damage).Field("radius", radius).Field("colliders",
         static_cast<int64_t>(_found.size()));
-    // A copy: damage may set off more blasts, which query again.
-    const std::vector<engine::Collider*> reached = _found;
-    for (engine::Collider* collider : reached) {
+    // Damage may set off more blasts; each queries into its own list.
+    for (engine::Collider* collider : _found) {
         if (collider == owner) {
             continue;
         }
@@ -57,8 +56,7 @@ void FreezeExplose::Activate(float radius, float time, const engine::Collider* o
     _radius = radius;
     const glm::vec3 center = GetGameObject().GetTransform().Position();
     engine::Physics::OverlapSphere(center, radius, engine::Physics::ALL_LAYERS, _found);
-    const std::vector<engine::Collider*> reached = _found;
-    for (engine::Collider* collider : reached) {
+    for (engine::Collider* collider : _found) {
         if (collider == owner) {
             continue;
         }

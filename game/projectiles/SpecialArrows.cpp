@@ -1,20 +1,9 @@
 #include "game/projectiles/SpecialArrows.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Rotation.h"
 #include "engine/core/SceneObjects.h"
 #include "engine/core/Transform.h"
-#include "game/player/Player.h"
-
-namespace {
-
-constexpr glm::quat NO_ROTATION{1.0f, 0.0f, 0.0f, 0.0f};
-
-float LookTime() {
-    const Player* hero = Player::Existing();
-    return hero != nullptr ? hero->TimeLookAtEnemyDie() : 0.75f;
-}
-
-}  // namespace
 
 void FireArrow::GiveDamage(IDamagable& damagable, bool enemy, bool headshot) {
     (void)headshot;
@@ -22,7 +11,7 @@ void FireArrow::GiveDamage(IDamagable& damagable, bool enemy, bool headshot) {
         damagable.GetDamage(damage, true);
     }
     StopRoutine(_waitFly);
-    _waitFly = StartRoutine(WaitEndFly(LookTime()));
+    _waitFly = StartRoutine(WaitEndFly(LingerTime()));
 }
 
 void FireArrow::GetCollision(const engine::Collision& other) {
@@ -40,7 +29,7 @@ void FreezeArrow::GiveDamage(IDamagable& damagable, bool enemy, bool headshot) {
         StartRoutine(HeadDamage(owner != nullptr ? owner->Handle() : engine::ObjectHandle{}, &damagable));
     }
     StopRoutine(_waitFly);
-    _waitFly = StartRoutine(WaitEndFly(LookTime()));
+    _waitFly = StartRoutine(WaitEndFly(LingerTime()));
 }
 
 engine::Routine FreezeArrow::HeadDamage(engine::ObjectHandle target, IDamagable* damagable) {
@@ -59,14 +48,14 @@ void FreezeArrow::GetCollision(const engine::Collision& other) {
         }
     }
     if (const FreezeExplose* burst = _freezeExplose.Get()) {
-        FreezeExplose& copy = engine::Instantiate(*burst, GetGameObject().GetTransform().Position(), NO_ROTATION);
+        FreezeExplose& copy = engine::Instantiate(*burst, GetGameObject().GetTransform().Position(), engine::rotation::IDENTITY);
         copy.Activate(_radius, freezeTime, nullptr);
     }
 }
 
 void ExploseArrow::EffectBeforeDie() {
     if (const Explose* blast = _explose.Get()) {
-        Explose& copy = engine::Instantiate(*blast, GetGameObject().GetTransform().Position(), NO_ROTATION);
+        Explose& copy = engine::Instantiate(*blast, GetGameObject().GetTransform().Position(), engine::rotation::IDENTITY);
         copy.Activate(damage, radius, power, nullptr);
     }
 }

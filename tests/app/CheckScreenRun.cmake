@@ -3,13 +3,7 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
-function(expect_exit code)
-    execute_process(COMMAND ${QUIVER} ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    if(NOT result EQUAL code)
-        message(FATAL_ERROR "quiver ${ARGN}: exit ${result}, expected ${code}\n${out}\n${err}")
-    endif()
-    set(LAST_ERR "${err}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/ExpectExit.cmake)
 
 # A headless run given only a timeline stops once the timeline has played.
 file(WRITE ${WORK}/tap.json [=[{"input": [

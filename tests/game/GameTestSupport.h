@@ -5,11 +5,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Component.h"
+#include "engine/core/ComponentType.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 
 namespace game::test {
+
+// Sets a designer field by its name, as content does (fields are private to their component).
+// T must be the field's own type.
+template <typename T>
+void Set(engine::Component& component, const char* field, const T& value) {
+    const engine::ComponentType& type = component.Type();
+    *static_cast<T*>(type.FindField(field)->Address(type.FieldOwner(component))) = value;
+}
 
 // An engine with an in-memory trace, for game tests that read what happened.
 class TracedEngine {

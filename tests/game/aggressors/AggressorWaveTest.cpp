@@ -45,12 +45,12 @@ public:
             engine::GameObject& controller = scene.CreateGameObject("Waves");
             controller.AddComponent<WaveController>();
             StartWave& start = scene.CreateGameObject("start", &controller.GetTransform()).AddComponent<StartWave>();
-            SetField(start, "_immediatelyStart", true);
+            game::test::Set(start, "_immediatelyStart", true);
             for (size_t w = 0; w < setups.size(); ++w) {
                 engine::GameObject& object = scene.CreateGameObject("wave" + std::to_string(w + 1), &controller.GetTransform());
                 AggressorWave& wave = object.AddComponent<AggressorWave>();
-                SetField(wave, "_startAtActivate", setups[w].startAtActivate);
-                SetField(wave, "_startAtGetFightingStance", setups[w].startAtStance);
+                game::test::Set(wave, "_startAtActivate", setups[w].startAtActivate);
+                game::test::Set(wave, "_startAtGetFightingStance", setups[w].startAtStance);
                 for (int a = 0; a < setups[w].aggressors; ++a) {
                     scene.CreateGameObject("enemy" + std::to_string(w + 1) + char('a' + a), &object.GetTransform())
                         .AddComponent<TestAggressor>();
@@ -64,11 +64,6 @@ public:
         hero = Player::Instance();
         controller->GetCurrentWave()->ActiveWave();  // the start wave completes
         run.engine.Tick();
-    }
-
-    static void SetField(engine::Component& component, const char* name, bool value) {
-        const engine::ComponentType& type = component.Type();
-        *static_cast<bool*>(type.FindField(name)->Address(type.FieldOwner(component))) = value;
     }
 
     AggressorWave& WaveAt(size_t index) { return static_cast<AggressorWave&>(*controller->Waves()[index]); }

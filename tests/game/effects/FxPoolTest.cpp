@@ -10,11 +10,7 @@
 
 namespace {
 
-template <typename T>
-void Set(engine::Component& component, const char* field, const T& value) {
-    const engine::ComponentType& type = component.Type();
-    *static_cast<T*>(type.FindField(field)->Address(type.FieldOwner(component))) = value;
-}
+using game::test::Set;
 
 // Effects go back to their pools by themselves, at the first one-second check after they stopped;
 // one that never stops stays out.

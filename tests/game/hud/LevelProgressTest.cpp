@@ -15,11 +15,7 @@
 
 namespace {
 
-template <typename T>
-void Set(engine::Component& component, const char* field, const T& value) {
-    const engine::ComponentType& type = component.Type();
-    *static_cast<T*>(type.FindField(field)->Address(type.FieldOwner(component))) = value;
-}
+using game::test::Set;
 
 // Five waves, the first two passed and the third active: passed, passed, current, ahead, ahead;
 // icons beyond the level's waves are put away.

@@ -17,11 +17,7 @@
 
 namespace {
 
-template <typename T>
-void Set(engine::Component& component, const char* field, const T& value) {
-    const engine::ComponentType& type = component.Type();
-    *static_cast<T*>(type.FindField(field)->Address(type.FieldOwner(component))) = value;
-}
+using game::test::Set;
 
 class InteractionObjectsTest : public ::testing::Test {
 protected:

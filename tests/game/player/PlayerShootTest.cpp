@@ -30,11 +30,7 @@ public:
     int hits = 0;
 };
 
-template <typename T>
-void Set(engine::Component& component, const char* field, const T& value) {
-    const engine::ComponentType& type = component.Type();
-    *static_cast<T*>(type.FindField(field)->Address(type.FieldOwner(component))) = value;
-}
+using game::test::Set;
 
 constexpr int TARGET_LAYER = 8;
 

@@ -29,11 +29,7 @@ public:
     std::vector<std::string> log;
 };
 
-template <typename T>
-void Set(engine::Component& component, const char* field, const T& value) {
-    const engine::ComponentType& type = component.Type();
-    *static_cast<T*>(type.FindField(field)->Address(type.FieldOwner(component))) = value;
-}
+using game::test::Set;
 
 class SpecialArrowTest : public ::testing::Test {
 protected:

@@ -14,11 +14,7 @@
 
 namespace {
 
-template <typename T>
-void Set(engine::Component& component, const char* field, const T& value) {
-    const engine::ComponentType& type = component.Type();
-    *static_cast<T*>(type.FindField(field)->Address(type.FieldOwner(component))) = value;
-}
+using game::test::Set;
 
 // A level whose second wave has a cover of `pieces` pieces (none: an invulnerable wall).
 class CoverTest : public ::testing::Test {
