@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/animation/JsonValue.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -71,27 +72,8 @@ public:
     // An optional key of `object`; a value of the wrong kind is reported and `fallback` used.
     template <typename T>
     T Value(const nlohmann::json& object, const char* key, T fallback, std::string_view where) {
-        const auto found = object.find(key);
-        if (found == object.end()) {
-            return fallback;
-        }
-        if constexpr (std::is_same_v<T, bool>) {
-            if (!found->is_boolean()) {
-                Error(where.empty() ? std::string(key) : fmt::format("{}.{}", where, key), "must be true or false");
-                return fallback;
-            }
-        } else if constexpr (std::is_arithmetic_v<T>) {
-            if (!found->is_number()) {
-                Error(where.empty() ? std::string(key) : fmt::format("{}.{}", where, key), "must be a number");
-                return fallback;
-            }
-        } else {
-            if (!found->is_string()) {
-                Error(where.empty() ? std::string(key) : fmt::format("{}.{}", where, key), "must be text");
-                return fallback;
-            }
-        }
-        return found->get<T>();
+        return OptionalJsonValue(object, key, fallback, where,
+                                 [this](std::string_view at, std::string_view what) { Error(at, what); });
     }
 
     bool ReadVector(const nlohmann::json& value, std::string_view where, glm::vec3& out) {
