@@ -9,6 +9,8 @@
 #include "game/effects/TrailClear.h"
 #include "game/effects/FxPresenter.h"
 #include "game/enemies/EnemyPart.h"
+#include "game/enemies/Part.h"
+#include "game/enemies/Weapon.h"
 #include "game/projectiles/Arrow.h"
 #include "game/projectiles/Explosions.h"
 #include "game/projectiles/SpecialArrows.h"
