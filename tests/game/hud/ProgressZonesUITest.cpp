@@ -8,7 +8,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiTexture.h"
 #include "game/core/GameLoop.h"
-#include "game/hud/LevelProgress.h"
+#include "game/hud/ProgressZonesUI.h"
 #include "game/waves/StartWave.h"
 #include "game/waves/WaveController.h"
 #include "tests/game/GameTestSupport.h"
@@ -19,7 +19,7 @@ using game::test::Set;
 
 // Five waves, the first two passed and the third active: passed, passed, current, ahead, ahead;
 // icons beyond the level's waves are put away.
-TEST(LevelProgressTest, IconsShowEachWavesState) {
+TEST(ProgressZonesUITest, IconsShowEachWavesState) {
     game::test::TracedEngine run;
     auto texture = std::make_shared<engine::UiTexture>(1, 1);
     const engine::Sprite ahead(texture, "ahead"), current(texture, "current"), passed(texture, "passed");
