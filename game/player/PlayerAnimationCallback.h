@@ -20,16 +20,3 @@ public:
 protected:
     void Awake() override;
 };
-
-// Receives the bow's clip event "MaxTension".
-class BowAnimationCallback : public engine::Component {
-    QUIVER_COMPONENT(BowAnimationCallback)
-
-public:
-    engine::Event<> OnMaxTension;
-
-    void MaxTension() { OnMaxTension.Raise(); }
-
-protected:
-    void Awake() override;
-};

@@ -1,4 +1,4 @@
-#include "game/player/AnimationCallbacks.h"
+#include "game/player/PlayerAnimationCallback.h"
 
 #include "engine/animation/Animator.h"
 
@@ -7,11 +7,5 @@ void PlayerAnimationCallback::Awake() {
         animator->AddEventHandler("Shoot", this, &PlayerAnimationCallback::Shoot);
         animator->AddEventHandler("StartPulling", this, &PlayerAnimationCallback::StartPulling);
         animator->AddEventHandler("StartStance", this, &PlayerAnimationCallback::StartStance);
-    }
-}
-
-void BowAnimationCallback::Awake() {
-    if (engine::Animator* animator = GetComponent<engine::Animator>()) {
-        animator->AddEventHandler("MaxTension", this, &BowAnimationCallback::MaxTension);
     }
 }
