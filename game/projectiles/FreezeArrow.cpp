@@ -1,26 +1,9 @@
-#include "game/projectiles/SpecialArrows.h"
+#include "game/projectiles/FreezeArrow.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Rotation.h"
 #include "engine/core/SceneObjects.h"
 #include "engine/core/Transform.h"
-
-void FireArrow::GiveDamage(IDamagable& damagable, bool enemy, bool headshot) {
-    (void)headshot;
-    if (!enemy) {
-        damagable.GetDamage(damage, true);
-    }
-    StopRoutine(_waitFly);
-    _waitFly = StartRoutine(WaitEndFly(LingerTime()));
-}
-
-void FireArrow::GetCollision(const engine::Collision& other) {
-    if (other.gameObject != nullptr) {
-        if (IBurn* burnable = other.gameObject->GetComponent<IBurn>()) {
-            burnable->Burn(burnTime);
-        }
-    }
-}
 
 void FreezeArrow::GiveDamage(IDamagable& damagable, bool enemy, bool headshot) {
     (void)enemy;
@@ -50,12 +33,5 @@ void FreezeArrow::GetCollision(const engine::Collision& other) {
     if (const FreezeExplose* burst = _freezeExplose.Get()) {
         FreezeExplose& copy = engine::Instantiate(*burst, GetGameObject().GetTransform().Position(), engine::rotation::IDENTITY);
         copy.Activate(_radius, freezeTime, nullptr);
-    }
-}
-
-void ExploseArrow::EffectBeforeDie() {
-    if (const Explose* blast = _explose.Get()) {
-        Explose& copy = engine::Instantiate(*blast, GetGameObject().GetTransform().Position(), engine::rotation::IDENTITY);
-        copy.Activate(damage, radius, power, nullptr);
     }
 }

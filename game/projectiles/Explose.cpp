@@ -1,6 +1,4 @@
-#include "game/projectiles/Explosions.h"
-
-#include <algorithm>
+#include "game/projectiles/Explose.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneObjects.h"
@@ -40,34 +38,6 @@ void Explose::Activate(int damage, float radius, float power, const engine::Coll
 }
 
 engine::Routine Explose::WaitAndDestroy() {
-    co_await engine::WaitGameSeconds(DurationOf(_particleSystem.Get()) + 1.0f);
-    engine::Destroy(&GetGameObject());
-}
-
-engine::Routine ExploseWithAftermath::WaitAndDestroy() {
-    if (engine::ParticleSystem* aftermath = _aftermath.Get()) {
-        aftermath->Play();
-    }
-    co_await engine::WaitGameSeconds(std::max(DurationOf(_particleSystem.Get()), DurationOf(_aftermath.Get())) + 1.0f);
-    engine::Destroy(&GetGameObject());
-}
-
-void FreezeExplose::Activate(float radius, float time, const engine::Collider* owner) {
-    _radius = radius;
-    const glm::vec3 center = GetGameObject().GetTransform().Position();
-    engine::Physics::OverlapSphere(center, radius, engine::Physics::ALL_LAYERS, _found);
-    for (engine::Collider* collider : _found) {
-        if (collider == owner) {
-            continue;
-        }
-        if (IFreeze* freezable = collider->GetGameObject().GetComponent<IFreeze>()) {
-            freezable->Freeze(time, false);
-        }
-    }
-    StartRoutine(WaitAndDestroy());
-}
-
-engine::Routine FreezeExplose::WaitAndDestroy() {
     co_await engine::WaitGameSeconds(DurationOf(_particleSystem.Get()) + 1.0f);
     engine::Destroy(&GetGameObject());
 }

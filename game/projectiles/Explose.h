@@ -36,38 +36,3 @@ protected:
 private:
     std::vector<engine::Collider*> _found;
 };
-
-// A blast followed by a second effect.
-class ExploseWithAftermath : public Explose {
-    QUIVER_COMPONENT(ExploseWithAftermath)
-
-public:
-    static void Reflect(auto& type) {
-        Explose::Reflect(type);
-        type.Field("_aftermath", &ExploseWithAftermath::_aftermath);
-    }
-
-protected:
-    engine::Routine WaitAndDestroy() override;
-
-private:
-    engine::Ref<engine::ParticleSystem> _aftermath;
-};
-
-// A freezing burst: everything freezable within the radius, on any layer, freezes.
-class FreezeExplose : public engine::Component {
-    QUIVER_COMPONENT(FreezeExplose)
-
-public:
-    static void Reflect(auto& type) { type.Field("_particleSystem", &FreezeExplose::_particleSystem); }
-
-    void Activate(float radius, float time, const engine::Collider* owner);
-    float Radius() const { return _radius; }
-
-private:
-    engine::Routine WaitAndDestroy();
-
-    float _radius = 0.0f;
-    engine::Ref<engine::ParticleSystem> _particleSystem;
-    std::vector<engine::Collider*> _found;
-};
