@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/content/ContentValidator.h"
-#include "engine/content/RegisterEngineComponents.h"
+#include "engine/RegisterEngineComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "game/GameAssets.h"

@@ -7,6 +7,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 
 namespace engine {
@@ -25,6 +26,13 @@ Engine::Engine(std::unique_ptr<FrameClock> clock)
     _destroyQueue.reserve(DESTROY_RESERVE);
     _delayedDestroys.reserve(DESTROY_RESERVE);
     Trace::SetClock(&_time.Clock());
+    _store.SetReporter([](KeyValueStore::Problem problem, std::string_view text) {
+        if (problem == KeyValueStore::Problem::Warning) {
+            Log::Warning("{}", text);
+        } else {
+            Log::Error("{}", text);
+        }
+    });
 }
 
 Engine::~Engine() {

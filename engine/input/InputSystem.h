@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
-#include "engine/input/InputEventSource.h"
+#include "engine/platform/InputEventSource.h"
 #include "engine/input/InputState.h"
 #include "engine/input/InputTimeline.h"
 

@@ -3,7 +3,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/content/RegisterEngineComponents.h"
+#include "engine/RegisterEngineComponents.h"
 #include "engine/core/DebugDraw.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/navigation/NavGeometry.h"
