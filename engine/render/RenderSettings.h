@@ -4,8 +4,8 @@
 
 namespace engine {
 
-// Scene-wide look: ambient light, linear distance fog and how far shadows reach. One set for
-// the running game; a scene's loader writes it when the scene loads.
+// Scene-wide look: ambient light, linear distance fog and how far shadows reach. The render
+// system holds the set in use (RenderSystem::Settings).
 struct RenderSettings {
     Color ambientLight{0.42f, 0.45f, 0.52f, 1.0f};
     bool fog = false;
@@ -16,10 +16,8 @@ struct RenderSettings {
     // Metres in front of the camera that the shadow map covers.
     float shadowDistance = 40.0f;
 
-    static RenderSettings& Current() {
-        static RenderSettings settings;
-        return settings;
-    }
+    // Going away: the running render system's Settings().
+    static RenderSettings& Current();
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/core/Engine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerSource.h"
 #include "engine/ui/Selectable.h"
@@ -51,7 +52,7 @@ Selectable* FindSelectable(GameObject* from) {
 }  // namespace
 
 EventSystem* EventSystem::Current() {
-    UiSystem* ui = UiSystem::Find();
+    UiSystem* ui = Engine::CurrentSystem<UiSystem>();
     return ui != nullptr ? &ui->Events() : nullptr;
 }
 

@@ -34,7 +34,7 @@ public:
 
     explicit EventSystem(UiSystem& ui) : _ui(ui) {}
 
-    // The running UI system's event system, or null.
+    // Going away: the running UI system's Events().
     static EventSystem* Current();
 
     GameObject* CurrentSelectedGameObject() const { return _selected.Get(); }

@@ -45,7 +45,7 @@ public:
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
 
-    // The running UI system, or null.
+    // Going away: Engine::CurrentSystem<UiSystem>().
     static UiSystem* Find();
 
     EventSystem& Events() { return _events; }

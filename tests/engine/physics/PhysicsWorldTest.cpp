@@ -84,6 +84,19 @@ TEST(PhysicsWorldLifetime, TheWorldMayGoBeforeOrAfterTheEngine) {
     }
 }
 
+TEST(PhysicsWorldLifetime, CollidersJoinTheWorldOfTheirOwnEngine) {
+    auto first = std::make_unique<Engine>();
+    PhysicsWorld leftOver(*first);
+    first.reset();
+
+    Engine next;
+    PhysicsWorld world(next);
+    CreateGameObject("Box").AddComponent<BoxCollider>();
+    next.Tick();
+    EXPECT_EQ(world.ObjectCount(), 1u);
+    EXPECT_EQ(leftOver.ObjectCount(), 0u) << "a world that outlived its engine takes no new colliders";
+}
+
 TEST_F(PhysicsWorldTest, MovingADynamicBodyOrItsAncestorTeleportsItAndKeepsItsVelocity) {
     GameObject& holder = Object("Holder", {0, 0, 0});
     Rigidbody& body = DynamicBox("Body", {0, 0, 0});
