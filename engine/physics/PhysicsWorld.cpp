@@ -144,10 +144,6 @@ void PhysicsWorld::DetachAll() {
     impl.contacts.Clear();
 }
 
-PhysicsWorld* PhysicsWorld::Current() {
-    return Engine::CurrentSystem<PhysicsWorld>();
-}
-
 glm::vec3 PhysicsWorld::Gravity() const {
     return _impl->gravity;
 }

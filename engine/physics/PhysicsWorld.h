@@ -40,9 +40,6 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // Going away: Engine::CurrentSystem<PhysicsWorld>().
-    static PhysicsWorld* Current();
-
     // Metres per second squared; (0, -9.81, 0) unless set.
     glm::vec3 Gravity() const;
     void SetGravity(const glm::vec3& gravity);

@@ -15,9 +15,6 @@ struct RenderSettings {
     float fogEndDistance = 120.0f;
     // Metres in front of the camera that the shadow map covers.
     float shadowDistance = 40.0f;
-
-    // Going away: the running render system's Settings().
-    static RenderSettings& Current();
 };
 
 }  // namespace engine

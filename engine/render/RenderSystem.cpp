@@ -81,10 +81,6 @@ RenderSystem::RenderSystem(Engine& engine, RenderDevice* device) : _engine(engin
     _engine.AddSystem(*this);
 }
 
-RenderSettings& RenderSettings::Current() {
-    return Engine::CurrentSystem<RenderSystem>()->Settings();
-}
-
 RenderSystem::~RenderSystem() {
     _engine.RemoveSystem(*this);
 }

@@ -1,6 +1,5 @@
 #include "engine/ui/EventSystem.h"
 
-#include "engine/core/Engine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerSource.h"
 #include "engine/ui/Selectable.h"
@@ -50,11 +49,6 @@ Selectable* FindSelectable(GameObject* from) {
 }
 
 }  // namespace
-
-EventSystem* EventSystem::Current() {
-    UiSystem* ui = Engine::CurrentSystem<UiSystem>();
-    return ui != nullptr ? &ui->Events() : nullptr;
-}
 
 void EventSystem::ProcessPending() {
     if (_source == nullptr) {

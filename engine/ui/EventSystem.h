@@ -34,9 +34,6 @@ public:
 
     explicit EventSystem(UiSystem& ui) : _ui(ui) {}
 
-    // Going away: the running UI system's Events().
-    static EventSystem* Current();
-
     GameObject* CurrentSelectedGameObject() const { return _selected.Get(); }
     void SetSelectedGameObject(GameObject* object) { _selected.Reset(object); }
 

@@ -68,10 +68,6 @@ UiSystem::~UiSystem() {
     _engine.RemoveSystem(*this);
 }
 
-UiSystem* UiSystem::Find() {
-    return Engine::CurrentSystem<UiSystem>();
-}
-
 void UiSystem::SetScreenSize(glm::vec2 size) {
     Canvas::SetScreenSize(size);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/RegisterEngineComponents.h"
 #include "engine/core/DebugDraw.h"
+#include "engine/core/Engine.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/navigation/NavGeometry.h"
 #include "engine/navigation/NavGeometryProviders.h"
@@ -77,7 +78,7 @@ TEST(PhysicsWorldLifetime, TheWorldMayGoBeforeOrAfterTheEngine) {
         engine.Tick();
         physics.reset();
         EXPECT_EQ(body.Body(), nullptr);
-        EXPECT_EQ(PhysicsWorld::Current(), nullptr);
+        EXPECT_EQ(Engine::CurrentSystem<PhysicsWorld>(), nullptr);
         engine.Tick();
         box.SetActive(false);
         box.SetActive(true);
