@@ -101,6 +101,7 @@ void Engine::Tick() {
     DebugDraw::Clear();
     _routines.ResumeEndOfFrame();
     ProcessDestroys();
+    _store.RetryPendingWrites();
     // Whole frames reach the trace file, so a killed run leaves a trace up to its last frame.
     Trace::Flush();
 }
