@@ -142,6 +142,7 @@ void KeyValueStore::MoveFrom(KeyValueStore& other) {
     other._pending.clear();
     _pendingDeleteAll = std::exchange(other._pendingDeleteAll, false);
     _stalled = std::exchange(other._stalled, false);
+    _stallReason = std::move(other._stallReason);
     _framesSinceRetry = std::exchange(other._framesSinceRetry, 0);
     _warnedKeys = std::move(other._warnedKeys);
     other._warnedKeys.clear();
@@ -196,7 +197,7 @@ void KeyValueStore::Close() {
     assert(_transactionDepth == 0 && "a store cannot close while a transaction is open");
     if (HasPendingWrites() && !Commit(closeWaitMs)) {
         Log::Error("store '{}': {} waiting writes could not be saved before closing ({}); they are lost", _path,
-                   _pending.size() + (_pendingDeleteAll ? 1 : 0), _db != nullptr ? sqlite3_errmsg(_db) : "closed");
+                   _pending.size() + (_pendingDeleteAll ? 1 : 0), _stallReason);
     }
     Release();
 }
@@ -534,43 +535,12 @@ bool KeyValueStore::Commit(int waitMs) {
         return false;
     }
     sqlite3_busy_timeout(_db, waitMs);
-    // The observer hears of each key DeleteAll removes, so those are read inside the transaction.
     std::vector<std::string> removedKeys;
     std::vector<char> changed(_pending.size(), 0);
-    bool ok = Run(_statements->begin);
-    if (ok && _pendingDeleteAll && _observer) {
-        sqlite3_stmt* listing = _statements->keys;
-        ResetOnExit reset{listing};
-        int rc = SQLITE_ROW;
-        while ((rc = sqlite3_step(listing)) == SQLITE_ROW) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(listing, 0));
-            removedKeys.emplace_back(text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(listing, 0)));
-        }
-        ok = rc == SQLITE_DONE;
-    }
-    if (ok && _pendingDeleteAll) {
-        ok = Run(_statements->removeAll);
-    }
-    for (size_t i = 0; ok && i < _pending.size(); ++i) {
-        bool removed = false;
-        ok = Apply(_pending[i], &removed);
-        changed[i] = removed ? 1 : 0;
-    }
-    ok = ok && Run(_statements->commit);
+    const bool ok = Run(_statements->begin) && WriteWaiting(&removedKeys, &changed) && Run(_statements->commit);
     sqlite3_busy_timeout(_db, writeWaitMs);
     if (!ok) {
-        const int code = sqlite3_extended_errcode(_db);
-        const std::string message = storefile::ErrorText(_db, code);
-        if (sqlite3_get_autocommit(_db) == 0) {
-            Run(_statements->rollback);
-        }
-        if (!_stalled) {
-            _stalled = true;
-            const bool locked = (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED;
-            Log::Warning("store '{}': {}; the unsaved writes are kept for this run and saved as soon as it can be "
-                         "written",
-                         _path, locked ? "locked by another program" : "saving failed (" + message + ")");
-        }
+        ReportStall();
         return false;
     }
     const std::vector<PendingWrite> committed = std::exchange(_pending, {});
@@ -587,6 +557,47 @@ bool KeyValueStore::Commit(int waitMs) {
         }
     }
     return true;
+}
+
+bool KeyValueStore::WriteWaiting(std::vector<std::string>* removedKeys, std::vector<char>* changed) {
+    // The observer hears of each key DeleteAll removes, so those are read inside the transaction.
+    if (_pendingDeleteAll && _observer) {
+        sqlite3_stmt* listing = _statements->keys;
+        ResetOnExit reset{listing};
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(listing)) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(listing, 0));
+            removedKeys->emplace_back(text != nullptr ? text : "", static_cast<size_t>(sqlite3_column_bytes(listing, 0)));
+        }
+        if (rc != SQLITE_DONE) {
+            return false;
+        }
+    }
+    if (_pendingDeleteAll && !Run(_statements->removeAll)) {
+        return false;
+    }
+    for (size_t i = 0; i < _pending.size(); ++i) {
+        bool removed = false;
+        if (!Apply(_pending[i], &removed)) {
+            return false;
+        }
+        (*changed)[i] = removed ? 1 : 0;
+    }
+    return true;
+}
+
+void KeyValueStore::ReportStall() {
+    const int code = sqlite3_extended_errcode(_db);
+    const bool locked = (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED;
+    _stallReason = locked ? "locked by another program" : "saving failed (" + storefile::ErrorText(_db, code) + ")";
+    if (sqlite3_get_autocommit(_db) == 0) {
+        Run(_statements->rollback);
+    }
+    if (!_stalled) {
+        _stalled = true;
+        Log::Warning("store '{}': {}; the unsaved writes are kept for this run and saved as soon as it can be written",
+                     _path, _stallReason);
+    }
 }
 
 bool KeyValueStore::Apply(const PendingWrite& write, bool* changed) {

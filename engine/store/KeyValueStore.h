@@ -164,6 +164,10 @@ private:
     // the writes stay waiting and the first failure of a run of them is logged.
     bool Commit(int waitMs);
     void CommitNow();
+    // Inside the open transaction: DeleteAll's delete, then every waiting write in order.
+    bool WriteWaiting(std::vector<std::string>* removedKeys, std::vector<char>* changed);
+    // Rolls back a failed commit and logs the first failure of a run of them.
+    void ReportStall();
     bool Apply(const PendingWrite& write, bool* changed);
     bool Run(sqlite3_stmt* statement);
     void Notify(std::string_view key, const std::function<std::string()>& valueAsJson);
@@ -177,6 +181,7 @@ private:
     bool _pendingDeleteAll = false;
     int _transactionDepth = 0;
     bool _stalled = false;
+    std::string _stallReason;
     int _framesSinceRetry = 0;
     std::vector<std::string> _warnedKeys;
 };
