@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
-#include "engine/core/Log.h"
 #include "engine/store/StoreFile.h"
 
 namespace engine {
@@ -138,6 +138,7 @@ void KeyValueStore::MoveFrom(KeyValueStore& other) {
     _path = std::move(other._path);
     _mode = std::exchange(other._mode, Mode::Closed);
     _observer = std::move(other._observer);
+    _reporter = std::move(other._reporter);
     _pending = std::move(other._pending);
     other._pending.clear();
     _pendingDeleteAll = std::exchange(other._pendingDeleteAll, false);
@@ -167,11 +168,13 @@ bool KeyValueStore::Open(const std::string& path) {
     OpenResult result = storefile::CreateParentFolder(path, &reason) ? OpenFile(path, &reason) : OpenResult::Unusable;
     if (result == OpenResult::Damaged) {
         std::string asidePath;
-        if (storefile::MoveAside(path, &asidePath)) {
-            Log::Warning("store '{}' was damaged ({}); moved it to '{}' and started a fresh store", path, reason,
-                         asidePath);
+        std::string error;
+        if (storefile::MoveAside(path, &asidePath, &error)) {
+            Warn(fmt::format("store '{}' was damaged ({}); moved it to '{}' and started a fresh store", path, reason,
+                         asidePath));
             result = OpenFile(path, &reason);
         } else {
+            Fail(fmt::format("store: {}", error));
             reason += "; moving it aside failed too";
         }
     }
@@ -186,7 +189,7 @@ bool KeyValueStore::Open(const std::string& path) {
         _mode = Mode::ReadOnlyCopy;
         return true;
     }
-    Log::Error("store '{}' cannot be used ({}); progress is kept in memory and lost at exit", path, reason);
+    Fail(fmt::format("store '{}' cannot be used ({}); progress is kept in memory and lost at exit", path, reason));
     if (OpenInMemory(nullptr)) {
         _mode = Mode::Memory;
     }
@@ -196,8 +199,8 @@ bool KeyValueStore::Open(const std::string& path) {
 void KeyValueStore::Close() {
     assert(_transactionDepth == 0 && "a store cannot close while a transaction is open");
     if (HasPendingWrites() && !Commit(closeWaitMs)) {
-        Log::Error("store '{}': {} waiting writes could not be saved before closing ({}); they are lost", _path,
-                   _pending.size() + (_pendingDeleteAll ? 1 : 0), _stallReason);
+        Fail(fmt::format("store '{}': {} waiting writes could not be saved before closing ({}); they are lost", _path,
+                   _pending.size() + (_pendingDeleteAll ? 1 : 0), _stallReason));
     }
     Release();
 }
@@ -223,7 +226,13 @@ KeyValueStore::OpenResult KeyValueStore::OpenFile(const std::string& path, std::
         return OpenResult::Unusable;
     }
     if (rc == SQLITE_OK && damage.empty()) {
-        rc = storefile::Configure(_db, path, empty);
+        std::string mode;
+        rc = storefile::Configure(_db, empty, &mode);
+        if (rc == SQLITE_OK && mode != "wal") {
+            // Some file systems cannot share memory between processes; FULL sync still makes each
+            // write durable, only slower.
+            Warn(fmt::format("store '{}' runs without a write-ahead log (journal mode '{}')", path, mode));
+        }
     }
     if (rc != SQLITE_OK || !damage.empty()) {
         const bool damaged = !damage.empty() || storefile::IsDamage(rc);
@@ -260,7 +269,7 @@ bool KeyValueStore::OpenReadOnlyCopy(const std::string& path, std::string* reaso
     }
     if (rc != SQLITE_OK || !damage.empty()) {
         // A damaged file that cannot be moved aside is kept as it is, never read in part.
-        Log::Warning("store '{}' cannot be read either: {}", path, !damage.empty() ? damage : sqlite3_errstr(rc));
+        Warn(fmt::format("store '{}' cannot be read either: {}", path, !damage.empty() ? damage : sqlite3_errstr(rc)));
         sqlite3_close_v2(file);
         return false;
     }
@@ -271,10 +280,10 @@ bool KeyValueStore::OpenReadOnlyCopy(const std::string& path, std::string* reaso
     }
     const std::string why = storefile::WhyNotWritable(path);
     const bool logUnread = immutable && storefile::FileHasBytes(path + "-wal");
-    Log::Warning("store '{}' cannot be written ({}); playing on from the saved progress, but progress made in this "
+    Warn(fmt::format("store '{}' cannot be written ({}); playing on from the saved progress, but progress made in this "
                  "run cannot be saved{}",
                  path, why.empty() ? *reason : why,
-                 logUnread ? " (and the latest writes, still in its -wal file, cannot be read)" : "");
+                 logUnread ? " (and the latest writes, still in its -wal file, cannot be read)" : ""));
     return true;
 }
 
@@ -302,7 +311,7 @@ bool KeyValueStore::OpenInMemory(sqlite3* source) {
         reason = _db != nullptr ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
     }
     // Nothing is left to fall back on; every call now does nothing and returns its default.
-    Log::Error("store: even an in-memory store cannot be made ({}); progress is not kept", reason);
+    Fail(fmt::format("store: even an in-memory store cannot be made ({}); progress is not kept", reason));
     Release();
     return false;
 }
@@ -337,7 +346,7 @@ void KeyValueStore::Release() {
     _statements.reset();
     if (_db != nullptr) {
         if (sqlite3_close(_db) != SQLITE_OK) {
-            Log::Error("store '{}': closing failed: {}", _path, sqlite3_errmsg(_db));
+            Fail(fmt::format("store '{}': closing failed: {}", _path, sqlite3_errmsg(_db)));
             sqlite3_close_v2(_db);
         }
         _db = nullptr;
@@ -407,7 +416,7 @@ void KeyValueStore::SetInt(std::string_view key, int64_t value) {
 void KeyValueStore::SetFloat(std::string_view key, double value) {
     if (!std::isfinite(value)) {
         // SQLite would store NaN as NULL, and the trace and JSON have no infinities.
-        Log::Warning("store: refused to save {} under '{}': not a finite number", value, key);
+        Warn(fmt::format("store: refused to save {} under '{}': not a finite number", value, key));
         return;
     }
     Stage(key, Value(value));
@@ -443,7 +452,7 @@ void KeyValueStore::Flush() {
     }
     const int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        Log::Warning("store '{}': folding in the write-ahead log failed: {}", _path, sqlite3_errmsg(_db));
+        Warn(fmt::format("store '{}': folding in the write-ahead log failed: {}", _path, sqlite3_errmsg(_db)));
     }
 }
 
@@ -457,6 +466,19 @@ void KeyValueStore::RetryPendingWrites() {
 
 void KeyValueStore::SetWriteObserver(WriteObserver observer) {
     _observer = std::move(observer);
+}
+
+void KeyValueStore::SetReporter(Reporter reporter) {
+    _reporter = std::move(reporter);
+}
+
+void KeyValueStore::Report(Problem problem, std::string_view text) const {
+    if (_reporter) {
+        _reporter(problem, text);
+        return;
+    }
+    constexpr std::array<const char*, 3> levels = {"note", "warning", "error"};
+    fmt::print(stderr, "store {}: {}\n", levels[static_cast<size_t>(problem)], text);
 }
 
 KeyValueStore::Presence KeyValueStore::Read(std::string_view key, Value* value) {
@@ -482,7 +504,7 @@ KeyValueStore::Presence KeyValueStore::ReadDatabase(std::string_view key, Value*
     const int rc = BindText(statement, 1, key) ? sqlite3_step(statement) : SQLITE_MISUSE;
     if (rc != SQLITE_ROW) {
         if (rc != SQLITE_DONE) {
-            Log::Error("store '{}': reading '{}' failed: {}", _path, key, sqlite3_errmsg(_db));
+            Fail(fmt::format("store '{}': reading '{}' failed: {}", _path, key, sqlite3_errmsg(_db)));
         }
         return Presence::Absent;
     }
@@ -507,8 +529,8 @@ void KeyValueStore::WarnOtherKind(std::string_view key, std::string_view stored,
         return;
     }
     _warnedKeys.emplace_back(key);
-    Log::Warning("store '{}': '{}' holds a {} where a {} is read; it reads as absent and stays stored until written",
-                 _path, key, stored, asked);
+    Warn(fmt::format("store '{}': '{}' holds a {} where a {} is read; it reads as absent and stays stored until written",
+                 _path, key, stored, asked));
 }
 
 void KeyValueStore::Stage(std::string_view key, std::optional<Value> value) {
@@ -546,7 +568,7 @@ bool KeyValueStore::Commit(int waitMs) {
     const std::vector<PendingWrite> committed = std::exchange(_pending, {});
     _pendingDeleteAll = false;
     if (std::exchange(_stalled, false)) {
-        Log::Info("store '{}': the writes that waited are saved", _path);
+        Report(Problem::Resolved, fmt::format("store '{}': the writes that waited are saved", _path));
     }
     for (const std::string& key : removedKeys) {
         Notify(key, [] { return std::string("null"); });
@@ -595,8 +617,8 @@ void KeyValueStore::ReportStall() {
     }
     if (!_stalled) {
         _stalled = true;
-        Log::Warning("store '{}': {}; the unsaved writes are kept for this run and saved as soon as it can be written",
-                     _path, _stallReason);
+        Warn(fmt::format("store '{}': {}; the unsaved writes are kept for this run and saved as soon as it can be written",
+                     _path, _stallReason));
     }
 }
 

@@ -25,19 +25,22 @@ namespace engine {
 // it could not read.
 // - A file that is not a database, fails the quick check or has a foreign layout is renamed to
 //   "<path>.corrupt-<UTC time>" (its -wal and -shm files along with it) and a fresh store replaces
-//   it, with a warning in the log.
+//   it, with a warning.
 // - A file that reads but cannot be written (read-only file, folder or file system, a full disk)
 //   is read into memory: the game plays on from the saved progress, the file is left as it is,
-//   writes last for the session, and the log says so once, with the reason.
-// - When the location cannot be read at all, the store lives in memory for the session and the
-//   log says so.
+//   writes last for the session, and a warning says so once, with the reason.
+// - When the location cannot be read at all, the store lives in memory for the session, with an
+//   error.
 // - A write the file refuses while running (another program holds it locked, the disk filled up)
 //   waits at most a tenth of a second, is kept and read back as written, and is committed again
-//   at the next write, at Flush, every few frames through RetryPendingWrites and at Close. The log
-//   says once that writes are waiting, and again when they are saved (or lost at Close).
+//   at the next write, at Flush, every few frames through RetryPendingWrites and at Close. A
+//   warning says once that writes are waiting, and a report again when they are saved (or an
+//   error when they are lost at Close).
 //
 // Reads: a value of another kind than the one asked for (a newer version's text where a number
 // was kept) reads as absent, with one warning per key; it stays stored until it is written.
+//
+// Problems go to the reporter (SetReporter); the engine's store reports to the log.
 //
 // Keys are arbitrary bytes (usually UTF-8), including the empty key. Each value has a kind: int,
 // float or string. Owned by the engine, used from one thread. Movable (never while a Transaction
@@ -49,6 +52,13 @@ public:
     // a string, or null for a delete). A transaction's writes are heard when it commits, in the
     // order last written; writes waiting for a locked file are heard once they are saved.
     using WriteObserver = std::function<void(std::string_view key, std::string_view valueAsJson)>;
+    // Hears every problem the store meets, as a whole sentence naming the file. A warning leaves
+    // the store working as asked (a damaged file replaced, a refused value, writes kept waiting or
+    // for the session only); an error means a call had no effect or progress is not kept;
+    // Resolved says a problem reported before is over (the writes that waited are saved). With no
+    // reporter they go to stderr.
+    enum class Problem { Resolved, Warning, Error };
+    using Reporter = std::function<void(Problem problem, std::string_view text)>;
 
     // Groups the writes made while it lives into one commit. Reads see the writes at once; the
     // file sees all of them when the outermost Transaction ends, and none if the process dies
@@ -81,7 +91,7 @@ public:
     // open. Returns false only when nothing could be read from path and the store fell back to an
     // empty store in memory; the store works in every case.
     bool Open(const std::string& path);
-    // Commits any waiting writes (logging those that cannot be saved) and closes the store; later
+    // Commits any waiting writes (reporting those that cannot be saved) and closes the store; later
     // calls do nothing and return defaults until the next Open.
     void Close();
 
@@ -131,6 +141,7 @@ public:
     static constexpr int retryIntervalFrames = 30;
 
     void SetWriteObserver(WriteObserver observer);
+    void SetReporter(Reporter reporter);
 
 private:
     struct Statements;
@@ -161,22 +172,26 @@ private:
     // Queues a write and, outside a transaction, commits it.
     void Stage(std::string_view key, std::optional<Value> value);
     // Commits every waiting write in one transaction, waiting up to waitMs for a lock. On failure
-    // the writes stay waiting and the first failure of a run of them is logged.
+    // the writes stay waiting and the first failure of a run of them is reported.
     bool Commit(int waitMs);
     void CommitNow();
     // Inside the open transaction: DeleteAll's delete, then every waiting write in order.
     bool WriteWaiting(std::vector<std::string>* removedKeys, std::vector<char>* changed);
-    // Rolls back a failed commit and logs the first failure of a run of them.
+    // Rolls back a failed commit and reports the first failure of a run of them.
     void ReportStall();
     bool Apply(const PendingWrite& write, bool* changed);
     bool Run(sqlite3_stmt* statement);
     void Notify(std::string_view key, const std::function<std::string()>& valueAsJson);
+    void Report(Problem problem, std::string_view text) const;
+    void Warn(std::string_view text) const { Report(Problem::Warning, text); }
+    void Fail(std::string_view text) const { Report(Problem::Error, text); }
 
     sqlite3* _db = nullptr;
     std::unique_ptr<Statements> _statements;
     std::string _path;
     Mode _mode = Mode::Closed;
     WriteObserver _observer;
+    Reporter _reporter;
     std::vector<PendingWrite> _pending;
     bool _pendingDeleteAll = false;
     int _transactionDepth = 0;

@@ -14,8 +14,6 @@
 
 #include <sqlite3.h>
 
-#include "engine/core/Log.h"
-
 namespace engine::storefile {
 
 namespace {
@@ -130,15 +128,10 @@ int CheckFile(sqlite3* db, std::string* damage, bool* empty) {
     return rc;
 }
 
-// Sets the durability settings and gives an empty file its table.
-int Configure(sqlite3* db, const std::string& path, bool empty) {
-    std::string mode;
-    int rc = PragmaText(db, "PRAGMA journal_mode = WAL", &mode);
-    if (rc == SQLITE_OK && mode != "wal") {
-        // Some file systems cannot share memory between processes; FULL sync still makes each
-        // write durable, only slower.
-        Log::Warning("store '{}' runs without a write-ahead log (journal mode '{}')", path, mode);
-    }
+// Sets the durability settings and gives an empty file its table; `mode` is the journal mode
+// the file got.
+int Configure(sqlite3* db, bool empty, std::string* mode) {
+    int rc = PragmaText(db, "PRAGMA journal_mode = WAL", mode);
     if (rc == SQLITE_OK) {
         rc = Execute(db, "PRAGMA synchronous = FULL");
     }
@@ -198,27 +191,27 @@ bool FileHasBytes(const std::string& path) {
     return std::filesystem::file_size(path, error) > 0 && !error;
 }
 
-bool MoveAside(const std::string& path, std::string* asidePath) {
+bool MoveAside(const std::string& path, std::string* asidePath, std::string* error) {
     const std::string base = path + ".corrupt-" + UtcStamp();
-    std::error_code error;
+    std::error_code code;
     *asidePath = base;
-    for (int attempt = 2; std::filesystem::exists(*asidePath, error); ++attempt) {
+    for (int attempt = 2; std::filesystem::exists(*asidePath, code); ++attempt) {
         *asidePath = base + "-" + std::to_string(attempt);
     }
-    std::filesystem::rename(path, *asidePath, error);
-    if (error) {
-        Log::Error("store: cannot move '{}' to '{}': {}", path, *asidePath, error.message());
+    std::filesystem::rename(path, *asidePath, code);
+    if (code) {
+        *error = "cannot move '" + path + "' to '" + *asidePath + "': " + code.message();
         return false;
     }
     for (const char* suffix : {"-wal", "-shm"}) {
         const std::string companion = path + suffix;
-        if (!std::filesystem::exists(companion, error)) {
+        if (!std::filesystem::exists(companion, code)) {
             continue;
         }
-        std::filesystem::rename(companion, *asidePath + suffix, error);
+        std::filesystem::rename(companion, *asidePath + suffix, code);
         // A write-ahead log left behind would be replayed into the fresh store.
-        if (error && !std::filesystem::remove(companion, error)) {
-            Log::Error("store: cannot move or remove '{}': {}", companion, error.message());
+        if (code && !std::filesystem::remove(companion, code)) {
+            *error = "cannot move or remove '" + companion + "': " + code.message();
             return false;
         }
     }

@@ -34,6 +34,20 @@ using engine::test::TempFolder;
 
 namespace {
 
+// A store that reports its problems to the log, as the engine's does, so that tests read them
+// from the trace.
+KeyValueStore LoggingStore() {
+    KeyValueStore store;
+    store.SetReporter([](KeyValueStore::Problem problem, std::string_view text) {
+        switch (problem) {
+            case KeyValueStore::Problem::Resolved: Log::Info("{}", text); break;
+            case KeyValueStore::Problem::Warning: Log::Warning("{}", text); break;
+            case KeyValueStore::Problem::Error: Log::Error("{}", text); break;
+        }
+    });
+    return store;
+}
+
 class KeyValueStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -114,7 +128,7 @@ TEST_F(KeyValueStoreTest, EveryKindSurvivesReopen) {
     const std::vector<std::pair<std::string, std::string>> strings = {
         {"empty", ""}, {"name", "R\xC3\xB6" "bin \xF0\x9F\x8F\xB9"}, {"nul", std::string("a\0b", 3)}, {"long", longText}};
     {
-        KeyValueStore store;
+        KeyValueStore store = LoggingStore();
         ASSERT_TRUE(store.Open(_path));
         EXPECT_TRUE(store.IsPersistent());
         EXPECT_EQ(store.Path(), _path);
@@ -125,7 +139,7 @@ TEST_F(KeyValueStoreTest, EveryKindSurvivesReopen) {
         store.SetInt("changes", 3);
         store.SetString("changes", "three");
     }
-    KeyValueStore store;
+    KeyValueStore store = LoggingStore();
     ASSERT_TRUE(store.Open(_path));
     for (const auto& [key, value] : ints) EXPECT_EQ(store.GetInt(key, 7), value) << key;
     for (const auto& [key, value] : floats) EXPECT_EQ(store.GetFloat(key, 7), value) << key;
@@ -137,7 +151,7 @@ TEST_F(KeyValueStoreTest, EveryKindSurvivesReopen) {
 
 TEST_F(KeyValueStoreTest, OtherKindsReadAsAbsentWithOneWarningPerKeyAndStay) {
     {
-        KeyValueStore store;
+        KeyValueStore store = LoggingStore();
         ASSERT_TRUE(store.Open(_path));
         store.SetInt("int", 7);
         store.SetFloat("float", 2.5);
@@ -145,7 +159,7 @@ TEST_F(KeyValueStoreTest, OtherKindsReadAsAbsentWithOneWarningPerKeyAndStay) {
     }
     // A later version may keep a kind this one does not know.
     RunSql("INSERT INTO kv VALUES('future', 4, x'0102');");
-    KeyValueStore store;
+    KeyValueStore store = LoggingStore();
     ASSERT_TRUE(store.Open(_path));
 
     struct Case {
@@ -206,14 +220,14 @@ TEST_F(KeyValueStoreTest, KeysAndValuesThatLookLikeSqlRoundTrip) {
         std::string("a\0b", 3),
     };
     {
-        KeyValueStore store;
+        KeyValueStore store = LoggingStore();
         ASSERT_TRUE(store.Open(_path));
         for (size_t i = 0; i < texts.size(); ++i) {
             store.SetString(texts[i], texts[texts.size() - 1 - i]);
         }
         store.SetInt("a", 1);
     }
-    KeyValueStore store;
+    KeyValueStore store = LoggingStore();
     ASSERT_TRUE(store.Open(_path));
     for (size_t i = 0; i < texts.size(); ++i) {
         EXPECT_EQ(store.GetString(texts[i], "missing"), texts[texts.size() - 1 - i]) << i;
@@ -237,7 +251,7 @@ TEST_F(KeyValueStoreTest, WriteSurvivesKill) {
     if (child == 0) {
         // The child writes as fast as it can and tells the parent after each write returned.
         close(acknowledgements[0]);
-        KeyValueStore store;
+        KeyValueStore store = LoggingStore();
         if (!store.Open(_path)) {
             _exit(1);
         }
@@ -262,7 +276,7 @@ TEST_F(KeyValueStoreTest, WriteSurvivesKill) {
     close(acknowledgements[0]);
     ASSERT_TRUE(WIFSIGNALED(status));
 
-    KeyValueStore store;
+    KeyValueStore store = LoggingStore();
     ASSERT_TRUE(store.Open(_path));
     EXPECT_EQ(store.GetString("first"), "kept");
     EXPECT_GE(store.GetInt("count"), acknowledged);
@@ -288,7 +302,7 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndStoreStartsFresh) {
         {"damaged pages",
          [this] {
              {
-                 KeyValueStore store;
+                 KeyValueStore store = LoggingStore();
                  store.Open(_path);
                  for (int i = 0; i < 300; ++i) store.SetString("level" + std::to_string(i), std::string(100, 'L'));
              }
@@ -323,7 +337,7 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndStoreStartsFresh) {
         const std::string original = TempFolder::Read(_path);
         const std::string originalWal = TempFolder::Read(_path + "-wal");
 
-        KeyValueStore store;
+        KeyValueStore store = LoggingStore();
         EXPECT_TRUE(store.Open(_path));
         EXPECT_TRUE(store.IsPersistent());
         EXPECT_FALSE(store.HasKey("level0"));
@@ -356,7 +370,7 @@ TEST_F(KeyValueStoreTest, UnwritableLocationFallsBackToMemory) {
     TempFolder::Write(blocker, "a file, not a folder");
     const std::string path = blocker + "/sub/store.db";
 
-    KeyValueStore store;
+    KeyValueStore store = LoggingStore();
     EXPECT_FALSE(store.Open(path));
     EXPECT_FALSE(store.IsPersistent());
     EXPECT_EQ(store.Path(), path);
@@ -460,7 +474,7 @@ TEST_F(KeyValueStoreTest, ProgressThatCannotBeWrittenIsPlayedOnFrom) {
         std::filesystem::remove_all(folder);
         Trace::ClearLines();
         {
-            KeyValueStore store;
+            KeyValueStore store = LoggingStore();
             ASSERT_TRUE(store.Open(_path));
             store.SetInt("levelKey", c.liveLog ? 6 : 7);
             store.SetString("name", "Robin");
@@ -479,7 +493,7 @@ TEST_F(KeyValueStoreTest, ProgressThatCannotBeWrittenIsPlayedOnFrom) {
             AsUnprivilegedUser unprivileged;
             std::optional<FullDisk> fullDisk;
             if (c.fullDisk) fullDisk.emplace();
-            KeyValueStore store;
+            KeyValueStore store = LoggingStore();
             EXPECT_TRUE(store.Open(_path));
             EXPECT_TRUE(store.IsReadOnly());
             EXPECT_FALSE(store.IsPersistent());
@@ -505,7 +519,7 @@ TEST_F(KeyValueStoreTest, ProgressThatCannotBeWrittenIsPlayedOnFrom) {
             EXPECT_TRUE(TempFolder::Read((folder / files[i]).string()) == before[i]) << files[i] << " changed";
             std::filesystem::permissions(folder / files[i], perms::owner_read | perms::owner_write);
         }
-        KeyValueStore store;
+        KeyValueStore store = LoggingStore();
         ASSERT_TRUE(store.Open(_path));
         EXPECT_TRUE(store.IsPersistent());
         EXPECT_EQ(store.GetInt("levelKey"), 7);
@@ -513,7 +527,7 @@ TEST_F(KeyValueStoreTest, ProgressThatCannotBeWrittenIsPlayedOnFrom) {
 }
 
 TEST_F(KeyValueStoreTest, ObserverHearsEachWriteAndDelete) {
-    KeyValueStore store;
+    KeyValueStore store = LoggingStore();
     ASSERT_TRUE(store.Open(_path));
     std::vector<std::pair<std::string, std::string>> heard;
     store.SetWriteObserver([&heard](std::string_view key, std::string_view valueAsJson) {
@@ -543,7 +557,7 @@ TEST_F(KeyValueStoreTest, ObserverHearsEachWriteAndDelete) {
 }
 
 TEST_F(KeyValueStoreTest, FlushFoldsTheLogIntoTheFile) {
-    KeyValueStore store;
+    KeyValueStore store = LoggingStore();
     ASSERT_TRUE(store.Open(_path));
     store.SetInt("coins", 1);
     EXPECT_GT(std::filesystem::file_size(_path + "-wal"), 0u);
@@ -553,7 +567,7 @@ TEST_F(KeyValueStoreTest, FlushFoldsTheLogIntoTheFile) {
 }
 
 TEST_F(KeyValueStoreTest, TransactionCommitsItsWritesTogetherWhenTheOutermostEnds) {
-    KeyValueStore store;
+    KeyValueStore store = LoggingStore();
     ASSERT_TRUE(store.Open(_path));
     std::vector<std::pair<std::string, std::string>> heard;
     store.SetWriteObserver([&heard](std::string_view key, std::string_view valueAsJson) { heard.emplace_back(key, valueAsJson); });
@@ -615,7 +629,7 @@ TEST_F(KeyValueStoreTest, WritesTheFileRefusesAreKeptAndSavedLater) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(std::filesystem::path(_path).parent_path());
         Trace::ClearLines();
-        KeyValueStore store;
+        KeyValueStore store = LoggingStore();
         ASSERT_TRUE(store.Open(_path));
         ASSERT_EQ(sqlite3_open(_path.c_str(), &other), SQLITE_OK);
         std::vector<std::pair<std::string, std::string>> heard;
@@ -681,7 +695,7 @@ TEST_F(KeyValueStoreTest, WritesTheFileRefusesAreKeptAndSavedLater) {
 }
 
 TEST_F(KeyValueStoreTest, MovedFromAndClosedStoresDoNothing) {
-    KeyValueStore first;
+    KeyValueStore first = LoggingStore();
     ASSERT_TRUE(first.Open(_path));
     first.SetInt("coins", 9);
     KeyValueStore second(std::move(first));
@@ -692,7 +706,7 @@ TEST_F(KeyValueStoreTest, MovedFromAndClosedStoresDoNothing) {
     EXPECT_EQ(first.GetInt("coins", -1), -1);
     EXPECT_FALSE(first.IsPersistent());
 
-    KeyValueStore third;
+    KeyValueStore third = LoggingStore();
     third = std::move(second);
     third.Close();
     third.SetString("name", "lost");
