@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/content/RegisterEngineComponents.h"
+#include "engine/RegisterEngineComponents.h"
 #include "game/GameComponents.h"
 
 namespace fuzz {

@@ -11,7 +11,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/content/JsonFile.h"
-#include "engine/content/RegisterEngineComponents.h"
+#include "engine/RegisterEngineComponents.h"
 #include "engine/content/SceneReader.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Engine.h"

@@ -10,8 +10,6 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/content/JsonFile.h"
-
 namespace engine {
 namespace {
 
@@ -241,13 +239,20 @@ std::optional<InputTimeline> InputTimeline::Load(const std::string& path, std::s
 }
 
 std::optional<InputTimeline> InputTimeline::Parse(std::string_view text, std::string_view source, std::string& error) {
-    ContentErrors parseErrors;
-    const std::optional<Json> parsed = JsonFile::Parse(source, text, parseErrors);
-    if (!parsed) {
-        error = fmt::format("{}: {}", source, parseErrors.All().front().message);
+    Json root;
+    try {
+        root = Json::parse(text.begin(), text.end(), nullptr, true, true);
+    } catch (const Json::exception& failure) {
+        // nlohmann's message starts with its own prefix and position; ours says them better.
+        const std::string_view what = failure.what();
+        const size_t colon = what.find(": ");
+        const std::string_view reason = colon == std::string_view::npos ? what : what.substr(colon + 2);
+        const auto* parseError = dynamic_cast<const Json::parse_error*>(&failure);
+        // The byte after the error.
+        const size_t at = parseError != nullptr && parseError->byte > 0 ? parseError->byte - 1 : text.size();
+        error = fmt::format("{}: {}: {}", source, LineAndColumn(text, at), reason);
         return std::nullopt;
     }
-    const Json& root = *parsed;
     const Json* list = &root;
     if (root.is_object()) {
         if (!root.contains("input") || root.size() != 1) {
