@@ -70,8 +70,10 @@ std::string CheckHeader(const Header& header) {
         return fmt::format("grid {} x {} tiles of {} layers is not a grid", header.tilesX, header.tilesZ,
                            header.maxLayersPerTile);
     }
-    const int64_t tiles = int64_t{header.tilesX} * header.tilesZ * header.maxLayersPerTile;
-    if (header.tilesX > NavMeshData::MAX_TILES || header.tilesZ > NavMeshData::MAX_TILES || tiles > NavMeshData::MAX_TILES) {
+    // Each factor is bounded first, so the product cannot overflow.
+    const bool sidesFit = header.tilesX <= NavMeshData::MAX_TILES && header.tilesZ <= NavMeshData::MAX_TILES;
+    const int64_t tiles = sidesFit ? int64_t{header.tilesX} * header.tilesZ * header.maxLayersPerTile : INT64_MAX;
+    if (tiles > NavMeshData::MAX_TILES) {
         return fmt::format("{} x {} tiles of {} layers is more than {} tiles", header.tilesX, header.tilesZ,
                            header.maxLayersPerTile, NavMeshData::MAX_TILES);
     }
@@ -105,6 +107,22 @@ std::string CheckLayer(const Header& header, const std::vector<uint8_t>& layer) 
         tile.maxy >= tile.height || layer.size() != LayerHeaderBytes() + 3 * cells) {
         return fmt::format("{} bytes do not hold a {} x {} layer", layer.size(), tile.width, tile.height);
     }
+    // The tile cache walks from a cell to the neighbours its connection bits name, trusting them.
+    static constexpr int STEP_X[4] = {-1, 0, 1, 0};
+    static constexpr int STEP_Z[4] = {0, 1, 0, -1};
+    const uint8_t* connections = layer.data() + LayerHeaderBytes() + 2 * cells;
+    for (int z = 0; z < tile.height; ++z) {
+        for (int x = 0; x < tile.width; ++x) {
+            const uint8_t bits = connections[x + z * tile.width];
+            for (int direction = 0; direction < 4; ++direction) {
+                const int toX = x + STEP_X[direction];
+                const int toZ = z + STEP_Z[direction];
+                if ((bits & (1 << direction)) != 0 && (toX < 0 || toX >= tile.width || toZ < 0 || toZ >= tile.height)) {
+                    return fmt::format("cell ({}, {}) connects outside the layer", x, z);
+                }
+            }
+        }
+    }
     return {};
 }
 
@@ -122,6 +140,9 @@ public:
     bool Read(void* out, size_t size) {
         if (size > Left()) {
             return false;
+        }
+        if (size == 0) {
+            return true;  // An empty layer has no buffer to copy into.
         }
         std::memcpy(out, _bytes.data() + _at, size);
         _at += size;

@@ -23,6 +23,8 @@ constexpr size_t LAYER_COUNT = 68;
 constexpr size_t FIRST_LAYER_SIZE = 72;
 constexpr size_t FIRST_LAYER = 76;
 constexpr size_t LAYER_TILE_X = FIRST_LAYER + 8;  // After the tile cache layer's magic and version.
+constexpr size_t LAYER_WIDTH = FIRST_LAYER + 48;
+constexpr size_t LAYER_CELLS = FIRST_LAYER + 56;  // Heights, then areas, then connections.
 
 using Bytes = std::vector<uint8_t>;
 
@@ -107,6 +109,21 @@ TEST(NavMeshData, DamagedFilesAreRefusedWithoutTrustingTheirCounts) {
              Reseal(bytes);
          },
          "layer 0: tile (999"},
+        {"a cell connected outside its layer, resealed",
+         [](Bytes& bytes) {
+             const size_t cells = size_t{bytes[LAYER_WIDTH]} * bytes[LAYER_WIDTH + 1];
+             bytes[LAYER_CELLS + 2 * cells] |= 1;  // Cell (0, 0) towards -x.
+             Reseal(bytes);
+         },
+         "layer 0: cell (0, 0) connects outside the layer"},
+        {"one layer of no bytes, resealed",
+         [](Bytes& bytes) {
+             bytes.resize(FIRST_LAYER + 8);
+             Put(bytes, LAYER_COUNT, 1);
+             Put(bytes, FIRST_LAYER_SIZE, 0);
+             Reseal(bytes);
+         },
+         "layer 0: 0 bytes is too short for a layer"},
         {"empty", [](Bytes& bytes) { bytes.clear(); }, "not a navigation mesh file"},
     };
     for (const Case& test : cases) {
