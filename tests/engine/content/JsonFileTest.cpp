@@ -84,6 +84,7 @@ TEST(JsonFile, NumbersAreRangeCheckedBeforeConversion) {
         {"-2e3", INT_LOW, INT_HIGH, -2000, ""},
         {"18446744073709551615", 0, INT64_MAX, 0, "18446744073709551615 is outside 0..9223372036854775807"},
         {"9.3e18", INT64_MIN, INT64_MAX, 0, "9.3e+18 is outside"},
+        {"9.223372036854775808e18", INT64_MIN, INT64_MAX, 0, "9.22337203685477"},  // 2^63, one past the top.
         {"-9.3e18", INT64_MIN, INT64_MAX, 0, "-9.3e+18 is outside"},
         {"1e30", INT_LOW, INT_HIGH, 0, "1e+30 is outside -2147483648..2147483647"},
         {"-1", 0, 255, 0, "-1 is outside 0..255"},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "engine/content/Content.h"
 #include "engine/content/RegisterEngineComponents.h"
 #include "engine/core/Engine.h"
@@ -139,6 +141,17 @@ TEST_F(RenderAssetsTest, BadRenderAssetsNameTheFileAndField) {
     const GameObject* object = scene->FindByPath("M");
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->GetComponent<MeshRenderer>()->GetSharedMaterial(), nullptr);
+}
+
+// Decoding would allocate the whole image first, so the size in the header is refused before.
+TEST(Texture, ImagesPastTheSideLimitAreRefusedBeforeDecoding) {
+    for (const auto& [width, height] : {std::pair{5000u, 4000u}, std::pair{1u, 4097u}}) {
+        const std::string png = PngHeader(width, height);
+        std::string error;
+        EXPECT_EQ(Texture::FromEncoded(reinterpret_cast<const uint8_t*>(png.data()), png.size(), "Huge.png", error),
+                  nullptr);
+        EXPECT_EQ(error, fmt::format("image \"Huge.png\" is {} x {} pixels; a side may have at most 4096", width, height));
+    }
 }
 
 }  // namespace
