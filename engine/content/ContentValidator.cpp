@@ -123,7 +123,21 @@ void ContentValidator::ValidateAsset(Content& content, std::string_view kind, co
 
 void ContentValidator::ValidateScene(Content& content, const std::string& file, ContentErrors& errors) const {
     Scene scene(content.GetEngine(), file, file, Scene::State::Building);
-    if (!content.LoadScene(scene, file, errors)) {
+    ContentErrors found;
+    const bool loaded = content.LoadScene(scene, file, found);
+    // A base scene is read again by every scene built on it: its errors are reported once.
+    const size_t before = errors.Count();
+    for (const ContentError& error : found.All()) {
+        const auto reported = errors.All().begin() + static_cast<std::ptrdiff_t>(before);
+        const auto same = [&error](const ContentError& other) {
+            return other.file == error.file && other.objectPath == error.objectPath && other.field == error.field &&
+                   other.message == error.message;
+        };
+        if (std::find_if(errors.All().begin(), reported, same) == reported) {
+            errors.Add(ContentSite{error.file, error.objectPath, error.field}, error.message);
+        }
+    }
+    if (!loaded) {
         return;
     }
     for (const SceneCheck& check : _sceneChecks) {

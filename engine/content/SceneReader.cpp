@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/AssetRegistry.h"
 #include "engine/content/JsonFile.h"
 #include "engine/content/TemplateLibrary.h"
 #include "engine/core/ComponentType.h"
@@ -73,7 +75,13 @@ Component* FindComponent(const GameObject& object, std::string_view typeName) {
 
 SceneReader::SceneReader(Scene& scene, std::string_view file, TemplateLibrary& templates, AssetRegistry& assets,
                          ContentErrors& errors)
-    : _scene(scene), _file(file), _templates(templates), _errors(errors), _values(errors, &assets, this) {}
+    : _scene(scene),
+      _file(file),
+      _templates(templates),
+      _assets(assets),
+      _errors(errors),
+      _values(errors, &assets, this),
+      _sceneChain{std::string(file)} {}
 
 SceneReader::~SceneReader() = default;
 
@@ -97,25 +105,94 @@ bool SceneReader::ReadScene(const json& document) {
         return false;
     }
     for (const auto& [key, value] : document.items()) {
-        if (key != "kind" && key != "objects") {
+        if (key != "kind" && key != "objects" && key != "base" && key != "overrides") {
             _errors.Add(ContentSite{_file, {}, key}, "unknown key");
         }
     }
+    std::string baseFile;
+    if (const auto base = document.find("base"); base != document.end()) {
+        ReadBase(*base, baseFile);
+    }
+    std::vector<BaseOverride> overrides;
+    if (const auto written = document.find("overrides"); written != document.end()) {
+        overrides = FindBaseOverrides(*written, baseFile);
+    }
     const auto objects = document.find("objects");
-    if (objects == document.end()) {
-        return true;
-    }
-    if (!objects->is_array()) {
+    if (objects != document.end() && !objects->is_array()) {
         _errors.Add(ContentSite{_file, {}, "objects"}, fmt::format("expected a list of objects, got {}", JsonFile::TypeName(*objects)));
-        return true;
-    }
-    for (const json& entry : *objects) {
-        BuildObject(entry, nullptr, "", 1);
+    } else if (objects != document.end()) {
+        for (const json& entry : *objects) {
+            BuildObject(entry, nullptr, "", 1);
+        }
     }
     for (const Built& built : _built) {
         FillObject(built);
     }
+    for (const BaseOverride& override : overrides) {
+        ReadOverride(*override.values, *override.target, ContentSite{_file, override.site, {}});
+    }
     return true;
+}
+
+void SceneReader::ReadBase(const json& base, std::string& baseFile) {
+    const ContentSite site{_file, {}, "base"};
+    if (!base.is_string()) {
+        _errors.Add(site, fmt::format("expected the path of a scene file, got {}", JsonFile::TypeName(base)));
+        return;
+    }
+    baseFile = base.get<std::string>();
+    if (std::find(_sceneChain.begin(), _sceneChain.end(), baseFile) != _sceneChain.end()) {
+        std::string chain;
+        for (auto it = std::find(_sceneChain.begin(), _sceneChain.end(), baseFile); it != _sceneChain.end(); ++it) {
+            chain += *it + " -> ";
+        }
+        _errors.Add(site, fmt::format("scene builds on itself: {}{}", chain, baseFile));
+        baseFile.clear();
+        return;
+    }
+    std::error_code status;
+    if (!std::filesystem::is_regular_file(_assets.Root() / baseFile, status)) {
+        _errors.Add(site, fmt::format("missing scene \"{}\"", baseFile));
+        baseFile.clear();
+        return;
+    }
+    const std::optional<json> document = JsonFile::Read(_assets.Root(), baseFile, _errors);
+    if (!document) {
+        baseFile.clear();
+        return;
+    }
+    SceneReader reader(_scene, baseFile, _templates, _assets, _errors);
+    reader._sceneChain = _sceneChain;
+    reader._sceneChain.push_back(baseFile);
+    if (!reader.ReadScene(*document)) {
+        baseFile.clear();
+    }
+}
+
+std::vector<SceneReader::BaseOverride> SceneReader::FindBaseOverrides(const json& overrides, const std::string& baseFile) {
+    std::vector<BaseOverride> found;
+    const ContentSite site{_file, {}, "overrides"};
+    if (baseFile.empty()) {
+        _errors.Add(site, "overrides apply only to the objects of a base scene");
+        return found;
+    }
+    if (!overrides.is_object()) {
+        _errors.Add(site, fmt::format("expected an object of paths in the base, got {}", JsonFile::TypeName(overrides)));
+        return found;
+    }
+    // Only the base is built yet, so a path can name nothing of this file.
+    for (const auto& [path, values] : overrides.items()) {
+        GameObject* target = path.empty() ? nullptr : _scene.FindByPath(path);
+        const std::string where = fmt::format("{} (in {})", path, baseFile);
+        if (target == nullptr) {
+            _errors.Add(site, fmt::format("no object \"{}\" in base {}", path, baseFile));
+        } else if (!values.is_object()) {
+            _errors.Add(ContentSite{_file, where, "overrides"}, fmt::format("expected an object, got {}", JsonFile::TypeName(values)));
+        } else {
+            found.push_back({target, &values, where});
+        }
+    }
+    return found;
 }
 
 GameObject* SceneReader::ReadTemplate(const json& document) {

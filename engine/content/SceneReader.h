@@ -33,8 +33,10 @@ public:
                 ContentErrors& errors);
     ~SceneReader() override;
 
-    // A scene file: {"kind": "scene", "objects": [...]}. False when the document is not a scene
-    // at all; objects with errors still load.
+    // A scene file: {"kind": "scene", "base": "...", "overrides": {...}, "objects": [...]}. A base
+    // is another scene file whose objects are built first, fields and all, so its references name
+    // only its own objects; overrides change objects of the base by path, and the scene's own
+    // objects follow. False when the document is not a scene at all; objects with errors still load.
     bool ReadScene(const nlohmann::json& document);
     // A template file: {"kind": "template", "root": {...}}. The root, or null.
     GameObject* ReadTemplate(const nlohmann::json& document);
@@ -51,7 +53,16 @@ private:
         std::string templateFile;  // For an instance: the template it copies.
     };
 
+    // An object of the base and the override written for it.
+    struct BaseOverride {
+        GameObject* target = nullptr;
+        const nlohmann::json* values = nullptr;
+        std::string site;
+    };
+
     bool CheckKind(const nlohmann::json& document, std::string_view kind);
+    void ReadBase(const nlohmann::json& base, std::string& baseFile);
+    std::vector<BaseOverride> FindBaseOverrides(const nlohmann::json& overrides, const std::string& baseFile);
     void BuildObject(const nlohmann::json& entry, Transform* parent, const std::string& parentPath, int depth);
     GameObject& MakeObject(const nlohmann::json& entry, Transform* parent, const std::string& parentPath,
                            std::string& templateFile);
@@ -66,9 +77,12 @@ private:
     Scene& _scene;
     std::string _file;
     TemplateLibrary& _templates;
+    AssetRegistry& _assets;
     ContentErrors& _errors;
     ValueReader _values;
     std::vector<Built> _built;
+    // The files being read into this scene, bases first: a base naming one of them is a loop.
+    std::vector<std::string> _sceneChain;
 };
 
 }  // namespace engine

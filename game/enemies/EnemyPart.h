@@ -1,30 +1,8 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/FieldType.h"
+#include "game/enemies/Part.h"
 #include "game/projectiles/DamageContracts.h"
-
-enum class EnemyPartType : int { Body = 0, Head = 1, LeftHand = 2, RightHand = 3, LeftLeg = 4, RightLeg = 5 };
-
-template <>
-struct engine::EnumTraits<EnemyPartType> {
-    static constexpr EnumEntry entries[] = {{"Body", 0},     {"Head", 1},    {"LeftHand", 2},
-                                            {"RightHand", 3}, {"LeftLeg", 4}, {"RightLeg", 5}};
-};
-
-// On each collider object of a body: which part of it this is.
-class Part : public engine::Component {
-    QUIVER_COMPONENT(Part)
-
-public:
-    static void Reflect(auto& type) { type.Field("_partType", &Part::_partType); }
-
-    EnemyPartType PartType() const { return _partType; }
-
-protected:
-    EnemyPartType _partType = EnemyPartType::Body;
-};
 
 // A part of an enemy's body that arrows and blasts reach. It passes what reaches it on to the
 // enemy it belongs to, which listens to these events: a hit costs the enemy this part, a critical

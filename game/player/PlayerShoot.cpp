@@ -241,15 +241,3 @@ engine::Routine PlayerShoot::WaitForWalkEnd() {
         TakeFightingStanceX();
     }
 }
-
-void Weapon::Awake() {
-    _rb = GetComponent<engine::Rigidbody>();
-}
-
-void Weapon::LoseWeapon() {
-    GetGameObject().GetTransform().SetParent(nullptr, true);
-    if (engine::Rigidbody* body = _rb.Get()) {
-        body->SetIsKinematic(false);
-        body->SetUseGravity(true);
-    }
-}

@@ -6,22 +6,13 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/core/FieldType.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/Rigidbody.h"
 #include "game/player/ControlSystem.h"
 #include "game/player/Player.h"
+#include "game/player/WeaponType.h"
 #include "game/projectiles/Arrow.h"
-
-// The kind of a bow and of the arrows it fires.
-enum class WeaponType : int { Common = 0, Freeze = 1, Fire = 2, Explose = 3 };
-
-template <>
-struct engine::EnumTraits<WeaponType> {
-    static constexpr EnumEntry entries[] = {{"Common", 0}, {"Freeze", 1}, {"Fire", 2}, {"Explose", 3}};
-};
 
 // One of the hero's bows: its model, the arrow template it fires, where arrows start, its own
 // animation (may be absent), the pause between shots (real seconds) and the launch impulse.
@@ -123,18 +114,4 @@ private:
     bool _down = false;
     engine::RoutineHandle _waiting;
     engine::RoutineHandle _readyWaiting;
-};
-
-// An enemy's hand-held weapon, which drops when the hand holding it is lost.
-class Weapon : public engine::Component {
-    QUIVER_COMPONENT(Weapon)
-
-public:
-    void LoseWeapon();
-
-protected:
-    void Awake() override;
-
-private:
-    engine::Ref<engine::Rigidbody> _rb;
 };

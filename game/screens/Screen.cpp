@@ -3,16 +3,9 @@
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneObjects.h"
-#include "engine/core/Trace.h"
 #include "engine/tween/TransformTween.h"
 #include "engine/ui/UiTween.h"
-#include "game/core/GameLoop.h"
 #include "game/core/LoadSystem.h"
-#include "game/screens/ScreenFader.h"
-#include "game/services/MyAdsManager.h"
-#include "game/services/MyAnalyticsManager.h"
-#include "game/services/MyVibration.h"
 
 namespace Vantorel::View {
 namespace {
@@ -49,93 +42,4 @@ void Screen::ChangeScreenOrder() {
     }
 }
 
-void WinScreen::OpenWindow() {
-    Screen::OpenWindow();
-    if (MyButton* tap = button.Get()) {
-        tap->OnClick.Subscribe<&WinScreen::InterstitialContinue>(this);
-    }
-}
-
-void WinScreen::InterstitialContinue() {
-    const engine::ObjectHandle self = Handle();
-    MyAdsManager::InterstitialShow(
-        [self] {
-            if (auto* screen = static_cast<WinScreen*>(engine::Object::Resolve(self))) {
-                screen->Continue();
-            }
-        },
-        "default");
-    if (MyButton* tap = button.Get()) {
-        tap->OnClick.Unsubscribe<&WinScreen::InterstitialContinue>(this);
-    }
-}
-
-void WinScreen::Continue() {
-    ChangeScreenOrder();
-    if (ScreenFader* fader = ScreenFader::Existing()) {
-        fader->FadeIn([] {
-            if (LoadSystem* loadSystem = LoadSystem::Existing()) {
-                loadSystem->CalculateNextLevel();
-            }
-        });
-    } else if (LoadSystem* loadSystem = LoadSystem::Existing()) {
-        loadSystem->CalculateNextLevel();
-    }
-    MyAnalyticsManager::LevelWin(0);
-}
-
-void LoseScreen::OpenWindow() {
-    Screen::OpenWindow();
-    if (MyButton* tap = button.Get()) {
-        tap->OnClick.Subscribe<&LoseScreen::TryAgain>(this);
-    }
-}
-
-void LoseScreen::TryAgain() {
-    ChangeScreenOrder();
-    auto reload = [] {
-        if (LoadSystem* loadSystem = LoadSystem::Existing()) {
-            loadSystem->ForceReloadScene();
-        }
-    };
-    if (ScreenFader* fader = ScreenFader::Existing()) {
-        fader->FadeIn(reload);
-    } else {
-        reload();
-    }
-    if (MyButton* tap = button.Get()) {
-        tap->OnClick.Unsubscribe<&LoseScreen::TryAgain>(this);
-    }
-}
-
 }  // namespace Vantorel::View
-
-void ScreenPresenter::Awake() {
-    _canvas = GetComponent<engine::Canvas>();
-    if (GameLoop* loop = GameLoop::Instance()) {
-        loop->OnWinGame.Subscribe<&ScreenPresenter::ShowWin>(this);
-        loop->OnLoseGame.Subscribe<&ScreenPresenter::ShowLose>(this);
-    }
-}
-
-void ScreenPresenter::ShowWin() {
-    StartRoutine(ShowScreenWithDelay(winScreen, SHOW_DELAY));
-}
-
-void ScreenPresenter::ShowLose() {
-    StartRoutine(ShowScreenWithDelay(loseScreen, SHOW_DELAY));
-}
-
-engine::Routine ScreenPresenter::ShowScreenWithDelay(engine::Ref<Vantorel::View::Screen> screen, float delay) {
-    co_await engine::WaitGameSeconds(delay);
-    MyVibration::Haptic(MyHapticTypes::Selection);
-    for (const engine::Ref<engine::GameObject>& hidden : objectToHide) {
-        if (engine::GameObject* object = hidden.Get()) {
-            object->SetActive(false);
-        }
-    }
-    if (const Vantorel::View::Screen* original = screen.Get()) {
-        engine::Instantiate(*original);
-        engine::Trace::Event("ScreenPresenter", "ShowScreen").Field("screen", original->GetGameObject().Name());
-    }
-}

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObjects.h"
 #include "engine/core/Trace.h"
+#include "game/services/LocalAdsBackend.h"
 
 struct MyAdsManager::Request {
     std::function<void()> closed;
@@ -36,20 +37,6 @@ void MyAdsManager::ShowPlaceholder(std::string_view place) {
     if (const engine::GameObject* placeholder = _placeholderTemplate.Get()) {
         engine::DontDestroyOnLoad(engine::Instantiate(*placeholder));
     }
-}
-
-void AdPlaceholder::Awake() {
-    if (engine::Button* button = closeButton.Get()) {
-        button->OnClick.Subscribe<&AdPlaceholder::Close>(this);
-    }
-}
-
-void AdPlaceholder::Close() {
-    MyAdsManager* manager = MyAdsManager::Existing();
-    if (auto* local = manager != nullptr ? dynamic_cast<LocalAdsBackend*>(&manager->Backend()) : nullptr) {
-        local->Close();
-    }
-    engine::Destroy(&GetGameObject());
 }
 
 void MyAdsManager::InterstitialShow(std::function<void()> interstitialClosed, std::string_view placeName) {
@@ -116,24 +103,4 @@ void MyAdsManager::Show(std::function<void()> closed, std::string_view place) {
 engine::Routine MyAdsManager::CallBackAfterFailedShow(std::shared_ptr<Request> request) {
     co_await engine::WaitRealSeconds(FAILED_SHOW_TIMEOUT);
     request->Answer();
-}
-
-bool LocalAdsBackend::ShowInterstitial(std::string_view place, std::function<void()> closed) {
-    if (_closed) {
-        return false;
-    }
-    _closed = std::move(closed);
-    if (Shown.SubscriberCount() == 0) {
-        Close();
-    } else {
-        Shown.Raise(place);
-    }
-    return true;
-}
-
-void LocalAdsBackend::Close() {
-    if (auto closed = std::move(_closed)) {
-        _closed = nullptr;
-        closed();
-    }
 }

@@ -2,24 +2,12 @@
 
 #include <functional>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
-#include "engine/ui/Button.h"
 #include "game/core/Singleton.h"
-
-// Where advertisements come from. The game ships with the local back end (a placeholder
-// interstitial the player closes); a store build plugs in a network's SDK behind the same calls.
-class AdsBackend {
-public:
-    virtual ~AdsBackend() = default;
-    virtual bool IsInterstitialLoaded() const = 0;
-    // Starts showing; false when it could not. `closed` is called once the player has closed it.
-    virtual bool ShowInterstitial(std::string_view place, std::function<void()> closed) = 0;
-    virtual bool IsRewardedLoaded() const = 0;
-};
+#include "game/services/AdsBackend.h"
 
 // The ads facade. InterstitialShow calls its callback exactly once per request: at once when an
 // advertisement is already showing, none is loaded or the interval has not passed (60 s of game
@@ -71,41 +59,4 @@ private:
     bool _showing = false;
     std::unique_ptr<AdsBackend> _backend;
     engine::Event<bool> _rewardedAvailability;
-};
-
-// The local back end's full-screen stand-in for an advertisement: its close button ends it.
-class AdPlaceholder : public engine::Component {
-    QUIVER_COMPONENT(AdPlaceholder)
-
-public:
-    static void Reflect(auto& type) { type.Field("closeButton", &AdPlaceholder::closeButton); }
-
-protected:
-    void Awake() override;
-
-private:
-    void Close();
-
-    engine::Ref<engine::Button> closeButton;
-};
-
-// The local back end: always loaded; showing raises Shown (the UI puts up a full-screen
-// placeholder with a close button) and Close() ends it. Without a screen nobody closes it, so
-// headless runs close it at once.
-class LocalAdsBackend final : public AdsBackend {
-public:
-    bool IsInterstitialLoaded() const override { return true; }
-    bool ShowInterstitial(std::string_view place, std::function<void()> closed) override;
-    bool IsRewardedLoaded() const override { return true; }
-
-    // The placeholder's close button.
-    void Close();
-    bool IsOpen() const { return static_cast<bool>(_closed); }
-
-    // Raised with the place name when the placeholder should appear; with no subscriber (no
-    // screen) the placeholder closes at once.
-    engine::Event<std::string_view> Shown;
-
-private:
-    std::function<void()> _closed;
 };

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "game/services/LocalAdsBackend.h"
 #include "game/services/MyAdsManager.h"
 #include "tests/game/GameTestSupport.h"
 

@@ -1,0 +1,20 @@
+#include "game/projectiles/FireArrow.h"
+
+#include "engine/core/GameObject.h"
+
+void FireArrow::GiveDamage(IDamagable& damagable, bool enemy, bool headshot) {
+    (void)headshot;
+    if (!enemy) {
+        damagable.GetDamage(damage, true);
+    }
+    StopRoutine(_waitFly);
+    _waitFly = StartRoutine(WaitEndFly(LingerTime()));
+}
+
+void FireArrow::GetCollision(const engine::Collision& other) {
+    if (other.gameObject != nullptr) {
+        if (IBurn* burnable = other.gameObject->GetComponent<IBurn>()) {
+            burnable->Burn(burnTime);
+        }
+    }
+}

@@ -1,0 +1,17 @@
+#include "game/screens/ScreensComponents.h"
+
+#include "engine/core/ComponentType.h"
+#include "game/screens/LoseScreen.h"
+#include "game/screens/Screen.h"
+#include "game/screens/ScreenFader.h"
+#include "game/screens/ScreenPresenter.h"
+#include "game/screens/WinScreen.h"
+
+void RegisterScreensComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<Vantorel::View::LoseScreen>();
+    ComponentRegistry::Register<Vantorel::View::Screen>();
+    ComponentRegistry::Register<ScreenFader>();
+    ComponentRegistry::Register<ScreenPresenter>();
+    ComponentRegistry::Register<Vantorel::View::WinScreen>();
+}

@@ -1,0 +1,70 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UiTexture.h"
+#include "game/core/GameLoop.h"
+#include "game/hud/ProgressZonesUI.h"
+#include "game/waves/StartWave.h"
+#include "game/waves/WaveController.h"
+#include "tests/game/GameTestSupport.h"
+
+namespace {
+
+using game::test::Set;
+
+// Five waves, the first two passed and the third active: passed, passed, current, ahead, ahead;
+// icons beyond the level's waves are put away.
+TEST(ProgressZonesUITest, IconsShowEachWavesState) {
+    game::test::TracedEngine run;
+    auto texture = std::make_shared<engine::UiTexture>(1, 1);
+    const engine::Sprite ahead(texture, "ahead"), current(texture, "current"), passed(texture, "passed");
+    run.engine.Scenes().RegisterScene("level", [&](engine::Scene& scene, std::string&) {
+        scene.CreateGameObject("GameLoop").AddComponent<GameLoop>();
+        engine::GameObject& waves = scene.CreateGameObject("Waves");
+        waves.AddComponent<WaveController>();
+        for (int i = 0; i < 5; ++i) {
+            engine::GameObject& object = scene.CreateGameObject("Wave" + std::to_string(i), &waves.GetTransform());
+            if (i < 2) {
+                Set(object.AddComponent<StartWave>(), "_immediatelyStart", true);
+            } else {
+                object.AddComponent<Wave>();
+            }
+        }
+        engine::GameObject& row = scene.CreateGameObject("Progress");
+        std::vector<engine::Ref<engine::Image>> icons;
+        for (int i = 0; i < 6; ++i) {
+            icons.emplace_back(&scene.CreateGameObject("Icon" + std::to_string(i), &row.GetTransform()).AddComponent<engine::Image>());
+        }
+        ProgressZonesUI& progress = row.AddComponent<ProgressZonesUI>();
+        Set(progress, "_zonesIcon", icons);
+        Set(progress, "_notStarted", engine::Asset<engine::Sprite>(&ahead, nullptr));
+        Set(progress, "_current", engine::Asset<engine::Sprite>(&current, nullptr));
+        Set(progress, "_passed", engine::Asset<engine::Sprite>(&passed, nullptr));
+        return true;
+    });
+    run.engine.Scenes().LoadScene("level");
+    run.engine.Tick();
+    WaveController& controller = *WaveController::Instance();
+    controller.Waves()[0]->ActiveWave();
+    controller.Waves()[1]->ActiveWave();
+    run.engine.Tick();
+    run.engine.Tick();
+    controller.Waves()[2]->ActiveWave();
+
+    const char* expected[] = {"passed", "passed", "current", "ahead", "ahead"};
+    engine::GameObject& row = *run.engine.Scenes().FindGameObject("Progress");
+    for (int i = 0; i < 5; ++i) {
+        const engine::Sprite* sprite = row.GetTransform().GetChild(static_cast<size_t>(i)).GetGameObject()
+                                           .GetComponent<engine::Image>()->GetSprite();
+        ASSERT_NE(sprite, nullptr) << i;
+        EXPECT_EQ(sprite->Name(), expected[i]) << i;
+    }
+    EXPECT_FALSE(row.GetTransform().GetChild(5).GetGameObject().ActiveSelf());
+}
+
+}  // namespace
