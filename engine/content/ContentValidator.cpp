@@ -9,7 +9,6 @@
 #include "engine/content/JsonFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "engine/navigation/NavMeshData.h"
 
 namespace engine {
 namespace {
@@ -68,15 +67,6 @@ ContentErrors ContentValidator::Validate(Engine& engine, const std::filesystem::
 
 void ContentValidator::ValidateFile(Content& content, const std::string& file, ContentErrors& errors) const {
     const std::filesystem::path path(file);
-    if (path.extension() == NavMeshData::FILE_EXTENSION) {
-        NavMeshData cache;
-        std::string error;
-        if (!cache.ReadFile(content.Root() / path, error)) {
-            errors.Add(file, fmt::format("damaged navigation mesh cache ({}): delete it, or load its level to rebuild it",
-                                         error));
-        }
-        return;
-    }
     if (path.extension() != ".json") {
         const std::string_view kind = content.Assets().KindForExtension(path.extension().string());
         if (!kind.empty()) {
