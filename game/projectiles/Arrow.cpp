@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Rotation.h"
 #include "engine/core/SceneObjects.h"
@@ -73,9 +74,16 @@ void Arrow::StartFly(const glm::vec3& targetPosition, float distance, float spee
     engine::Rigidbody* body = _rb.Get();
     const bool falls = body != nullptr && body->UseGravity() && !body->IsKinematic() && body->Mass() > 0.0f;
     const float launchSpeed = falls ? speed / body->Mass() : speed;
+    const glm::vec3 gravity = falls ? engine::Physics::Gravity() : glm::vec3(0.0f);
     float arcSeconds = 0.0f;
-    const glm::vec3 direction = LaunchDirection(transform.Position(), targetPosition, launchSpeed,
-                                                falls ? engine::Physics::Gravity() : glm::vec3(0.0f), arcSeconds);
+    glm::vec3 direction = LaunchDirection(transform.Position(), targetPosition, launchSpeed, gravity, arcSeconds);
+    if (falls) {
+        // Fixed steps add gravity before they move, which drops a body a further half step of
+        // fall per second of flight: aim that much higher.
+        const float step = GetEngine().GetTime().FixedDeltaTime();
+        const glm::vec3 raised = targetPosition - gravity * (0.5f * step * arcSeconds);
+        direction = LaunchDirection(transform.Position(), raised, launchSpeed, gravity, arcSeconds);
+    }
     if (direction != glm::vec3(0.0f)) {
         transform.SetRotation(engine::rotation::LookRotation(direction));
     }
