@@ -11,10 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
-
-#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -160,15 +159,10 @@ int CheckFile(sqlite3* db, std::string* damage, bool* empty) {
     return rc;
 }
 
-// Sets the durability settings and gives an empty file its table.
-int Configure(sqlite3* db, const std::string& path, bool empty) {
-    std::string mode;
-    int rc = PragmaText(db, "PRAGMA journal_mode = WAL", &mode);
-    if (rc == SQLITE_OK && mode != "wal") {
-        // Some file systems cannot share memory between processes; FULL sync still makes each
-        // write durable, only slower.
-        Log::Warning("store '{}' runs without a write-ahead log (journal mode '{}')", path, mode);
-    }
+// Sets the durability settings and gives an empty file its table; `mode` is the journal mode
+// the file got.
+int Configure(sqlite3* db, bool empty, std::string* mode) {
+    int rc = PragmaText(db, "PRAGMA journal_mode = WAL", mode);
     if (rc == SQLITE_OK) {
         rc = Execute(db, "PRAGMA synchronous = FULL");
     }
@@ -208,7 +202,8 @@ KeyValueStore::KeyValueStore(KeyValueStore&& other) noexcept
       _statements(std::move(other._statements)),
       _path(std::move(other._path)),
       _persistent(std::exchange(other._persistent, false)),
-      _observer(std::move(other._observer)) {}
+      _observer(std::move(other._observer)),
+      _reporter(std::move(other._reporter)) {}
 
 KeyValueStore& KeyValueStore::operator=(KeyValueStore&& other) noexcept {
     if (this != &other) {
@@ -218,6 +213,7 @@ KeyValueStore& KeyValueStore::operator=(KeyValueStore&& other) noexcept {
         _path = std::move(other._path);
         _persistent = std::exchange(other._persistent, false);
         _observer = std::move(other._observer);
+        _reporter = std::move(other._reporter);
     }
     return *this;
 }
@@ -242,8 +238,8 @@ bool KeyValueStore::Open(const std::string& path) {
     if (result == OpenResult::Damaged) {
         std::string asidePath;
         if (MoveAside(path, &asidePath)) {
-            Log::Warning("store '{}' was damaged ({}); moved it to '{}' and started a fresh store", path, reason,
-                         asidePath);
+            Warn(fmt::format("store '{}' was damaged ({}); moved it to '{}' and started a fresh store", path,
+                             reason, asidePath));
             result = OpenFile(path, &reason);
         } else {
             reason += "; moving it aside failed too";
@@ -253,7 +249,7 @@ bool KeyValueStore::Open(const std::string& path) {
         _persistent = true;
         return true;
     }
-    Log::Error("store '{}' cannot be used ({}); progress is kept in memory and lost at exit", path, reason);
+    Fail(fmt::format("store '{}' cannot be used ({}); progress is kept in memory and lost at exit", path, reason));
     OpenInMemory();
     return false;
 }
@@ -283,7 +279,13 @@ KeyValueStore::OpenResult KeyValueStore::OpenFile(const std::string& path, std::
         return OpenResult::Unusable;
     }
     if (rc == SQLITE_OK && damage.empty()) {
-        rc = Configure(_db, path, empty);
+        std::string mode;
+        rc = Configure(_db, empty, &mode);
+        if (rc == SQLITE_OK && mode != "wal") {
+            // Some file systems cannot share memory between processes; FULL sync still makes each
+            // write durable, only slower.
+            Warn(fmt::format("store '{}' runs without a write-ahead log (journal mode '{}')", path, mode));
+        }
     }
     if (rc != SQLITE_OK || !damage.empty()) {
         const bool damaged = !damage.empty() || IsDamage(rc);
@@ -307,7 +309,7 @@ bool KeyValueStore::OpenInMemory() {
         reason = _db != nullptr ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
     }
     // Nothing is left to fall back on; every call now does nothing and returns its default.
-    Log::Error("store: even an in-memory store cannot be made ({}); progress is not kept", reason);
+    Fail(fmt::format("store: even an in-memory store cannot be made ({}); progress is not kept", reason));
     Release();
     return false;
 }
@@ -343,7 +345,7 @@ bool KeyValueStore::MoveAside(const std::string& path, std::string* asidePath) {
     }
     std::filesystem::rename(path, *asidePath, error);
     if (error) {
-        Log::Error("store: cannot move '{}' to '{}': {}", path, *asidePath, error.message());
+        Fail(fmt::format("store: cannot move '{}' to '{}': {}", path, *asidePath, error.message()));
         return false;
     }
     for (const char* suffix : {"-wal", "-shm"}) {
@@ -354,7 +356,7 @@ bool KeyValueStore::MoveAside(const std::string& path, std::string* asidePath) {
         std::filesystem::rename(companion, *asidePath + suffix, error);
         // A write-ahead log left behind would be replayed into the fresh store.
         if (error && !std::filesystem::remove(companion, error)) {
-            Log::Error("store: cannot move or remove '{}': {}", companion, error.message());
+            Fail(fmt::format("store: cannot move or remove '{}': {}", companion, error.message()));
             return false;
         }
     }
@@ -365,7 +367,7 @@ void KeyValueStore::Release() {
     _statements.reset();
     if (_db != nullptr) {
         if (sqlite3_close(_db) != SQLITE_OK) {
-            Log::Error("store '{}': closing failed: {}", _path, sqlite3_errmsg(_db));
+            Fail(fmt::format("store '{}': closing failed: {}", _path, sqlite3_errmsg(_db)));
             sqlite3_close_v2(_db);
         }
         _db = nullptr;
@@ -424,7 +426,7 @@ void KeyValueStore::SetFloat(std::string_view key, double value) {
     }
     if (!std::isfinite(value)) {
         // SQLite would store NaN as NULL, and the trace and JSON have no infinities.
-        Log::Warning("store: refused to save {} under '{}': not a finite number", value, key);
+        Warn(fmt::format("store: refused to save {} under '{}': not a finite number", value, key));
         return;
     }
     sqlite3_stmt* statement = _statements->set;
@@ -497,12 +499,24 @@ void KeyValueStore::Flush() {
     }
     const int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        Log::Warning("store '{}': folding in the write-ahead log failed: {}", _path, sqlite3_errmsg(_db));
+        Warn(fmt::format("store '{}': folding in the write-ahead log failed: {}", _path, sqlite3_errmsg(_db)));
     }
 }
 
 void KeyValueStore::SetWriteObserver(WriteObserver observer) {
     _observer = std::move(observer);
+}
+
+void KeyValueStore::SetReporter(Reporter reporter) {
+    _reporter = std::move(reporter);
+}
+
+void KeyValueStore::Report(Problem problem, std::string_view text) const {
+    if (_reporter) {
+        _reporter(problem, text);
+    } else {
+        fmt::print(stderr, "store {}: {}\n", problem == Problem::Warning ? "warning" : "error", text);
+    }
 }
 
 void KeyValueStore::Find(std::string_view key, const std::function<void(Kind, sqlite3_stmt*)>& onRow) {
@@ -512,14 +526,14 @@ void KeyValueStore::Find(std::string_view key, const std::function<void(Kind, sq
     sqlite3_stmt* statement = _statements->get;
     ResetOnExit reset{statement};
     if (!BindText(statement, 1, key)) {
-        Log::Error("store '{}': reading '{}' failed: {}", _path, key, sqlite3_errmsg(_db));
+        Fail(fmt::format("store '{}': reading '{}' failed: {}", _path, key, sqlite3_errmsg(_db)));
         return;
     }
     const int rc = sqlite3_step(statement);
     if (rc == SQLITE_ROW) {
         onRow(static_cast<Kind>(sqlite3_column_int(statement, 0)), statement);
     } else if (rc != SQLITE_DONE) {
-        Log::Error("store '{}': reading '{}' failed: {}", _path, key, sqlite3_errmsg(_db));
+        Fail(fmt::format("store '{}': reading '{}' failed: {}", _path, key, sqlite3_errmsg(_db)));
     }
 }
 
@@ -527,7 +541,7 @@ bool KeyValueStore::Step(sqlite3_stmt* statement, bool bound, std::string_view a
     if (bound && sqlite3_step(statement) == SQLITE_DONE) {
         return true;
     }
-    Log::Error("store '{}': {} '{}' failed: {}", _path, action, key, sqlite3_errmsg(_db));
+    Fail(fmt::format("store '{}': {} '{}' failed: {}", _path, action, key, sqlite3_errmsg(_db)));
     return false;
 }
 

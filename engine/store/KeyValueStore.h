@@ -19,9 +19,10 @@ namespace engine {
 //
 // Robustness: the store never throws and never stops the game. A file that is not a database,
 // fails the quick check or has a foreign layout is renamed to "<path>.corrupt-<UTC time>" (its
-// -wal and -shm files along with it) and a fresh store replaces it, with a warning in the log.
-// When the location cannot be written at all, the store lives in memory for the session and the
-// log says so. Errors while running are logged and the call has no effect.
+// -wal and -shm files along with it) and a fresh store replaces it, with a warning. When the
+// location cannot be written at all, the store lives in memory for the session, with an error.
+// Errors while running are reported and the call has no effect. Problems go to the reporter
+// (SetReporter); the engine's store reports to the log.
 //
 // Keys are arbitrary bytes (usually UTF-8), including the empty key. Each value has a kind: int,
 // float or string. Owned by the engine, used from one thread. Movable, not copyable.
@@ -30,6 +31,11 @@ public:
     // Called after each successful write or delete with the key and the new value as JSON text
     // (a number, a string, or null for a delete).
     using WriteObserver = std::function<void(std::string_view key, std::string_view valueAsJson)>;
+    // Hears every problem the store meets, as a whole sentence naming the file. A warning leaves
+    // the store working as asked (a damaged file replaced, a refused value); an error means a
+    // call had no effect or progress is not kept. With no reporter they go to stderr.
+    enum class Problem { Warning, Error };
+    using Reporter = std::function<void(Problem problem, std::string_view text)>;
 
     KeyValueStore();
     ~KeyValueStore();
@@ -79,6 +85,7 @@ public:
     void Flush();
 
     void SetWriteObserver(WriteObserver observer);
+    void SetReporter(Reporter reporter);
 
 private:
     struct Statements;
@@ -93,15 +100,19 @@ private:
 
     // Looks key up and calls onRow with the row (kind, value) when it exists.
     void Find(std::string_view key, const std::function<void(Kind, sqlite3_stmt*)>& onRow);
-    // Runs a bound write statement; logs and returns false when binding or running failed.
+    // Runs a bound write statement; reports and returns false when binding or running failed.
     bool Step(sqlite3_stmt* statement, bool bound, std::string_view action, std::string_view key);
     void Notify(std::string_view key, const std::function<std::string()>& valueAsJson);
+    void Report(Problem problem, std::string_view text) const;
+    void Warn(std::string_view text) const { Report(Problem::Warning, text); }
+    void Fail(std::string_view text) const { Report(Problem::Error, text); }
 
     sqlite3* _db = nullptr;
     std::unique_ptr<Statements> _statements;
     std::string _path;
     bool _persistent = false;
     WriteObserver _observer;
+    Reporter _reporter;
 };
 
 }  // namespace engine

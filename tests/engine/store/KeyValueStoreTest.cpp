@@ -31,6 +31,20 @@ using engine::test::TempFolder;
 
 namespace {
 
+// A store that reports its problems to the log, as the engine's does, so that tests read them
+// from the trace.
+KeyValueStore LoggingStore() {
+    KeyValueStore store;
+    store.SetReporter([](KeyValueStore::Problem problem, std::string_view text) {
+        if (problem == KeyValueStore::Problem::Warning) {
+            Log::Warning("{}", text);
+        } else {
+            Log::Error("{}", text);
+        }
+    });
+    return store;
+}
+
 class KeyValueStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -94,7 +108,7 @@ TEST_F(KeyValueStoreTest, EveryKindSurvivesReopen) {
     const std::vector<std::pair<std::string, std::string>> strings = {
         {"empty", ""}, {"name", "R\xC3\xB6" "bin \xF0\x9F\x8F\xB9"}, {"nul", std::string("a\0b", 3)}, {"long", longText}};
     {
-        KeyValueStore store;
+        KeyValueStore store = LoggingStore();
         ASSERT_TRUE(store.Open(_path));
         EXPECT_TRUE(store.IsPersistent());
         EXPECT_EQ(store.Path(), _path);
@@ -105,7 +119,7 @@ TEST_F(KeyValueStoreTest, EveryKindSurvivesReopen) {
         store.SetInt("changes", 3);
         store.SetString("changes", "three");
     }
-    KeyValueStore store;
+    KeyValueStore store = LoggingStore();
     ASSERT_TRUE(store.Open(_path));
     for (const auto& [key, value] : ints) EXPECT_EQ(store.GetInt(key, 7), value) << key;
     for (const auto& [key, value] : floats) EXPECT_EQ(store.GetFloat(key, 7), value) << key;
@@ -117,7 +131,7 @@ TEST_F(KeyValueStoreTest, EveryKindSurvivesReopen) {
 }
 
 TEST_F(KeyValueStoreTest, MissingKeysAndOtherKindsGiveDefaults) {
-    KeyValueStore store;
+    KeyValueStore store = LoggingStore();
     ASSERT_TRUE(store.Open(_path));
     store.SetInt("int", 7);
     store.SetFloat("float", 2.5);
@@ -161,14 +175,14 @@ TEST_F(KeyValueStoreTest, KeysAndValuesThatLookLikeSqlRoundTrip) {
         std::string("a\0b", 3),
     };
     {
-        KeyValueStore store;
+        KeyValueStore store = LoggingStore();
         ASSERT_TRUE(store.Open(_path));
         for (size_t i = 0; i < texts.size(); ++i) {
             store.SetString(texts[i], texts[texts.size() - 1 - i]);
         }
         store.SetInt("a", 1);
     }
-    KeyValueStore store;
+    KeyValueStore store = LoggingStore();
     ASSERT_TRUE(store.Open(_path));
     for (size_t i = 0; i < texts.size(); ++i) {
         EXPECT_EQ(store.GetString(texts[i], "missing"), texts[texts.size() - 1 - i]) << i;
@@ -192,7 +206,7 @@ TEST_F(KeyValueStoreTest, WriteSurvivesKill) {
     if (child == 0) {
         // The child writes as fast as it can and tells the parent after each write returned.
         close(acknowledgements[0]);
-        KeyValueStore store;
+        KeyValueStore store = LoggingStore();
         if (!store.Open(_path)) {
             _exit(1);
         }
@@ -217,7 +231,7 @@ TEST_F(KeyValueStoreTest, WriteSurvivesKill) {
     close(acknowledgements[0]);
     ASSERT_TRUE(WIFSIGNALED(status));
 
-    KeyValueStore store;
+    KeyValueStore store = LoggingStore();
     ASSERT_TRUE(store.Open(_path));
     EXPECT_EQ(store.GetString("first"), "kept");
     EXPECT_GE(store.GetInt("count"), acknowledged);
@@ -243,7 +257,7 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndStoreStartsFresh) {
         {"damaged pages",
          [this] {
              {
-                 KeyValueStore store;
+                 KeyValueStore store = LoggingStore();
                  store.Open(_path);
                  for (int i = 0; i < 300; ++i) store.SetString("level" + std::to_string(i), std::string(100, 'L'));
              }
@@ -278,7 +292,7 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndStoreStartsFresh) {
         const std::string original = TempFolder::Read(_path);
         const std::string originalWal = TempFolder::Read(_path + "-wal");
 
-        KeyValueStore store;
+        KeyValueStore store = LoggingStore();
         EXPECT_TRUE(store.Open(_path));
         EXPECT_TRUE(store.IsPersistent());
         EXPECT_FALSE(store.HasKey("level0"));
@@ -311,7 +325,7 @@ TEST_F(KeyValueStoreTest, UnwritableLocationFallsBackToMemory) {
     TempFolder::Write(blocker, "a file, not a folder");
     const std::string path = blocker + "/sub/store.db";
 
-    KeyValueStore store;
+    KeyValueStore store = LoggingStore();
     EXPECT_FALSE(store.Open(path));
     EXPECT_FALSE(store.IsPersistent());
     EXPECT_EQ(store.Path(), path);
@@ -330,7 +344,7 @@ TEST_F(KeyValueStoreTest, UnwritableLocationFallsBackToMemory) {
 }
 
 TEST_F(KeyValueStoreTest, ObserverHearsEachWriteAndDelete) {
-    KeyValueStore store;
+    KeyValueStore store = LoggingStore();
     ASSERT_TRUE(store.Open(_path));
     std::vector<std::pair<std::string, std::string>> heard;
     store.SetWriteObserver([&heard](std::string_view key, std::string_view valueAsJson) {
@@ -360,7 +374,7 @@ TEST_F(KeyValueStoreTest, ObserverHearsEachWriteAndDelete) {
 }
 
 TEST_F(KeyValueStoreTest, FlushFoldsTheLogIntoTheFile) {
-    KeyValueStore store;
+    KeyValueStore store = LoggingStore();
     ASSERT_TRUE(store.Open(_path));
     store.SetInt("coins", 1);
     EXPECT_GT(std::filesystem::file_size(_path + "-wal"), 0u);
@@ -370,7 +384,7 @@ TEST_F(KeyValueStoreTest, FlushFoldsTheLogIntoTheFile) {
 }
 
 TEST_F(KeyValueStoreTest, WriteBlockedByAnotherProgramIsLoggedAndLaterWritesWork) {
-    KeyValueStore store;
+    KeyValueStore store = LoggingStore();
     ASSERT_TRUE(store.Open(_path));
     store.SetInt("coins", 1);
 
@@ -388,7 +402,7 @@ TEST_F(KeyValueStoreTest, WriteBlockedByAnotherProgramIsLoggedAndLaterWritesWork
 }
 
 TEST_F(KeyValueStoreTest, MovedFromAndClosedStoresDoNothing) {
-    KeyValueStore first;
+    KeyValueStore first = LoggingStore();
     ASSERT_TRUE(first.Open(_path));
     first.SetInt("coins", 9);
     KeyValueStore second(std::move(first));
@@ -399,7 +413,7 @@ TEST_F(KeyValueStoreTest, MovedFromAndClosedStoresDoNothing) {
     EXPECT_EQ(first.GetInt("coins", -1), -1);
     EXPECT_FALSE(first.IsPersistent());
 
-    KeyValueStore third;
+    KeyValueStore third = LoggingStore();
     third = std::move(second);
     third.Close();
     third.SetString("name", "lost");
