@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneObjects.h"
 #include "engine/core/Transform.h"
-#include "engine/input/InputEventSource.h"
+#include "engine/platform/InputEventSource.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Screen.h"
