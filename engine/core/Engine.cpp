@@ -29,10 +29,10 @@ Engine::Engine(std::unique_ptr<FrameClock> clock)
     _delayedDestroys.reserve(DESTROY_RESERVE);
     Trace::SetClock(&_time.Clock());
     _store.SetReporter([](KeyValueStore::Problem problem, std::string_view text) {
-        if (problem == KeyValueStore::Problem::Warning) {
-            Log::Warning("{}", text);
-        } else {
-            Log::Error("{}", text);
+        switch (problem) {
+            case KeyValueStore::Problem::Resolved: Log::Info("{}", text); break;
+            case KeyValueStore::Problem::Warning: Log::Warning("{}", text); break;
+            case KeyValueStore::Problem::Error: Log::Error("{}", text); break;
         }
     });
 }
@@ -128,6 +128,7 @@ void Engine::Tick() {
     DebugDraw::Clear();
     _routines.ResumeEndOfFrame();
     ProcessDestroys();
+    _store.RetryPendingWrites();
     // Whole frames reach the trace file, so a killed run leaves a trace up to its last frame.
     Trace::Flush();
 }

@@ -10,8 +10,6 @@ void FreezeArrow::GiveDamage(IDamagable& damagable, bool enemy, bool headshot) {
     if (headshot) {
         StartRoutine(HeadDamage(dynamic_cast<engine::Component*>(&damagable)));
     }
-    StopRoutine(_waitFly);
-    _waitFly = StartRoutine(WaitEndFly(LingerTime()));
 }
 
 engine::Routine FreezeArrow::HeadDamage(engine::Ref<engine::Component> target) {
