@@ -36,7 +36,7 @@ private:
     void StopCameraControl();
     void StopCameraControlAtFinish();
     void StopRoutine();
-    engine::Routine RotateByMouse(engine::Transform* rotTr);
+    engine::Routine RotateByMouse(engine::Ref<engine::Transform> rotTr);
     engine::Routine RotateToStartView();
     glm::vec3 PointerPosition() const;
 
