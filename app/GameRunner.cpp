@@ -128,7 +128,7 @@ int RunGame(const CommandLine& options) {
     }
 
     engine::SceneManager& scenes = engine.Scenes();
-    const bool requested = options.startScene.empty() ? scenes.LoadScene(0) : scenes.LoadScene(options.startScene);
+    const bool requested = options.startScene.empty() ? scenes.LoadScene(0) : session.StartScene(options.startScene);
     if (!requested) {
         std::fprintf(stderr, "quiver: no start-up scene to load\n");
         return 1;
@@ -146,13 +146,14 @@ int RunGame(const CommandLine& options) {
         engine.Tick();
         ++frame;
         if (!started) {
-            // The start-up scene is built during the first frame; a failed build leaves the empty
-            // scene the engine starts with.
-            if (scenes.ActiveScene().Path().empty()) {
+            // The start-up scene is built during the first frame (a --scene one after the loader
+            // scene); a failed build leaves the scene before it.
+            const std::string& active = scenes.ActiveScene().Path();
+            started = options.startScene.empty() ? !active.empty() : active == options.startScene;
+            if (!started && !scenes.IsLoadPending()) {
                 std::fprintf(stderr, "quiver: the start-up scene could not be loaded (see the log)\n");
                 return 1;
             }
-            started = true;
         }
         const bool ended = (options.untilEnd && session.LevelHasEnded()) || engine.QuitRequested() ||
                            display->QuitRequested() || (untilInputEnds && display->Input().Timeline()->Finished());

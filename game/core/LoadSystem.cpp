@@ -1,5 +1,8 @@
 #include "game/core/LoadSystem.h"
 
+#include <cstdint>
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObjects.h"
 #include "engine/core/Trace.h"
@@ -11,8 +14,31 @@ const LevelContainer& LoadSystem::Container() const {
     return levelContainer ? *levelContainer : empty;
 }
 
+namespace {
+
+// PlayOnItsOwn's scene, for the run (engine) that asked for it.
+struct SceneOnItsOwnRequest {
+    uint64_t engineSerial = 0;
+    std::string path;
+};
+
+SceneOnItsOwnRequest& PendingSceneOnItsOwn() {
+    static SceneOnItsOwnRequest request;
+    return request;
+}
+
+}  // namespace
+
+void LoadSystem::PlayOnItsOwn(std::string scenePath) {
+    PendingSceneOnItsOwn() = {engine::Engine::Current().Serial(), std::move(scenePath)};
+}
+
 void LoadSystem::Awake() {
     engine::DontDestroyOnLoad(GetGameObject());
+    if (SceneOnItsOwnRequest& request = PendingSceneOnItsOwn(); request.engineSerial == GetEngine().Serial()) {
+        _sceneOnItsOwn = std::move(request.path);
+        request = {};
+    }
     InitiazileData();
     MyAnalyticsManager::SetUniqueLevelsCount(levelCount);
     MyAnalyticsManager::SetLevelsRandomizer(true);
@@ -28,6 +54,10 @@ void LoadSystem::InitiazileData() {
 }
 
 void LoadSystem::LoadRegularLevel() {
+    if (!_sceneOnItsOwn.empty()) {
+        LoadSceneOnItsOwn();
+        return;
+    }
     if (levelCount <= 0) {
         engine::Log::Error("LoadSystem on \"{}\": field levelContainer: the level list is empty, so there is no level "
                            "to start (add entries to Container().levelDatas)",
@@ -50,6 +80,10 @@ void LoadSystem::LoadRegularLevel() {
         .Field("levelId", levelId)
         .Field("scene", _currentLevelData.scene.scenePath);
     GetEngine().Scenes().LoadScene(_currentLevelData.scene.scenePath);
+    WatchSceneLoads();
+}
+
+void LoadSystem::WatchSceneLoads() {
     // Once: subscribing on every load would raise OnSceneLoaded once more with each level played.
     if (!_subscribedToSceneLoads) {
         _subscribedToSceneLoads = true;
@@ -57,9 +91,19 @@ void LoadSystem::LoadRegularLevel() {
     }
 }
 
+void LoadSystem::LoadSceneOnItsOwn() {
+    engine::Trace::Event("LoadSystem", "LoadLevel")
+        .Field("level", level)
+        .Field("levelId", -1)
+        .Field("scene", _sceneOnItsOwn);
+    GetEngine().Scenes().LoadScene(_sceneOnItsOwn);
+    WatchSceneLoads();
+}
+
 void LoadSystem::OnEngineSceneLoaded(engine::Scene& scene) {
     (void)scene;
-    if (GameLoop* loop = GameLoop::Existing()) {
+    // A scene played on its own is outside the level list: winning it is no progress.
+    if (GameLoop* loop = GameLoop::Existing(); loop != nullptr && _sceneOnItsOwn.empty()) {
         loop->OnWinGame.Subscribe<&LoadSystem::SaveProgressOnWin>(this);
     }
     OnSceneLoaded.Raise();
@@ -81,6 +125,12 @@ void LoadSystem::SaveProgressOnWin() {
 }
 
 void LoadSystem::CalculateNextLevel() {
+    if (!_sceneOnItsOwn.empty()) {
+        // Continuing from a scene played on its own goes to the stored level, unchanged.
+        _sceneOnItsOwn.clear();
+        ForceReloadScene();
+        return;
+    }
     OnStartCalculateNextLevel.Raise();
     level = level + 1;
     levelId = NextLevelId();
@@ -98,6 +148,7 @@ void LoadSystem::ForceReloadScene() {
 }
 
 void LoadSystem::LoadByIndex(int index) {
+    _sceneOnItsOwn.clear();
     OnStartCalculateNextLevel.Raise();
     levelId = index;
     GetEngine().Store().SetInt(levelIdKey, levelId);
