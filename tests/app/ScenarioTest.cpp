@@ -174,8 +174,9 @@ TEST_F(ScenarioTest, ASingleImmediateStartWaveIsWonTwoFramesAfterTheStartWithout
 }
 
 // A first start: until the player accepts the consent pop-up the level waits behind it. Touches on
-// the pop-up reach nothing but the pop-up, the hero stands where he is, no wave wakes and the
-// time scale is left alone; the level starts in the frame of the accept and then plays as always.
+// the pop-up reach nothing but the pop-up, the hero stands where he is, no wave wakes, the level
+// text waits to be read and the time scale is left alone; the level starts in the frame of the
+// accept and then plays as always.
 TEST_F(ScenarioTest, AFirstStartWaitsBehindTheConsentPopUp) {
     Start(SHIPPED);
     Script("ConsentLate.json");
@@ -187,8 +188,9 @@ TEST_F(ScenarioTest, AFirstStartWaitsBehindTheConsentPopUp) {
         return session->Engine().Scenes().FindGameObject("Hero")->GetTransform().Position();
     };
     const glm::vec3 standing = heroPosition();
-    Tick(118 - 9);  // to the frame before the accept, past the drag and the tap on the pop-up
+    Tick(418 - 9);  // to the frame before the accept, past the drag and the tap on the pop-up
     EXPECT_EQ(heroPosition(), standing);
+    EXPECT_EQ(session->Engine().Scenes().FindGameObject("Hud/Level")->GetComponent<engine::Text>()->GetColor().a, 1.0f);
     EXPECT_FALSE(GameLoop::Instance()->IsStartedGame());
     EXPECT_THAT(Events({"GameLoop", "Wave", "Player", "ControlSystem", "PlayerShoot", "Time"}), ::testing::IsEmpty());
     EXPECT_TRUE(Lines("MyAnalyticsManager", "LevelStart").empty());
@@ -196,8 +198,8 @@ TEST_F(ScenarioTest, AFirstStartWaitsBehindTheConsentPopUp) {
     Tick(2);
     const auto starts = Lines("GameLoop", "OnStartGame");
     ASSERT_EQ(starts.size(), 1u);
-    EXPECT_EQ(starts[0]["frame"], 120);
-    EXPECT_EQ(Lines("MyPoliciesManager", "Accepted").at(0)["frame"], 120);
+    EXPECT_EQ(starts[0]["frame"], 420);
+    EXPECT_EQ(Lines("MyPoliciesManager", "Accepted").at(0)["frame"], 420);
     ASSERT_GT(RunUntilEnd(60 * 60), 0);
     EXPECT_EQ(Lines("GameLoop", "OnWinGame").size(), 1u);
     EXPECT_NE(heroPosition(), standing);
