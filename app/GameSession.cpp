@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/content/RegisterEngineComponents.h"
+#include "engine/RegisterEngineComponents.h"
 #include "engine/core/Log.h"
 #include "game/GameAssets.h"
 #include "game/GameComponents.h"

@@ -65,6 +65,7 @@ private:
     void LoadSceneOnItsOwn();
     void WatchSceneLoads();
     void SaveProgressOnWin();
+    void StoreProgress(int storedLevel, int storedLevelId);
     int NextLevelId() const;
 
     engine::Asset<LevelContainer> levelContainer;
