@@ -25,7 +25,8 @@ void ControlSystem::Update() {
     if (_finish || holder.Get() == nullptr) {
         return;
     }
-    if (const GameLoop* loop = GameLoop::Existing(); loop != nullptr && loop->IsTutorial()) {
+    // Before the level has started (the consent pop-up is up) a touch is not the game's.
+    if (const GameLoop* loop = GameLoop::Existing(); loop != nullptr && (loop->IsTutorial() || !loop->IsStartedGame())) {
         return;
     }
     if (engine::UiSystem* ui = engine::Engine::CurrentSystem<engine::UiSystem>();

@@ -13,7 +13,8 @@
 // that turns the camera pivot `holder` within the Control limits; lifting the finger ends both.
 // When the hero starts walking, and when the game ends, the pivot turns back to the direction it
 // had when the level began (and a finger still held resumes the drag from there). Touches are
-// ignored after the game has ended, in the tutorial mode and while a UI element is selected.
+// ignored before the level has started, after it has ended, in the tutorial mode and while a UI
+// element is selected.
 class ControlSystem : public engine::Component {
     QUIVER_COMPONENT(ControlSystem)
 
