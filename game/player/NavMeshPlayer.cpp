@@ -157,9 +157,9 @@ engine::Routine NavMeshPlayer::RotateToStartDirection() {
     _readyForRun = true;
 }
 
-engine::Routine NavMeshPlayer::RotateToWavePoint(engine::Transform* wavePoint) {
+engine::Routine NavMeshPlayer::RotateToWavePoint(engine::Ref<engine::Transform> wavePoint) {
     engine::Transform* target = _rotateTemp.Get();
-    if (target == nullptr || wavePoint == nullptr) {
+    if (target == nullptr || !wavePoint) {
         co_return;
     }
     target->SetRotation(engine::rotation::LookRotation(-wavePoint->Up()));

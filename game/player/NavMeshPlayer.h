@@ -42,7 +42,7 @@ private:
     engine::Routine FirstWave();
     engine::Routine Walk();
     engine::Routine RotateToStartDirection();
-    engine::Routine RotateToWavePoint(engine::Transform* wavePoint);
+    engine::Routine RotateToWavePoint(engine::Ref<engine::Transform> wavePoint);
     void StopWavePointRotation();
     void AssignPathTo(const glm::vec3& destination);
 
