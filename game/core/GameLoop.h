@@ -34,6 +34,7 @@ protected:
 
 private:
     void SetHeroTrigger(const char* trigger);
+    void ReportIfItCannotBeWon() const;
 
     bool startedGame = false;
     bool isActivePlay = true;
