@@ -111,11 +111,10 @@ private:
 };
 
 bool InstallContent(GameSession& session) {
+    // Install logs what it finds (to standard error and the trace); printing it here again would
+    // tell every settings error twice.
     engine::ContentErrors errors;
     const bool installed = session.Install(errors);
-    for (const engine::ContentError& error : errors.All()) {
-        std::fprintf(stderr, "%s\n", error.Format().c_str());
-    }
     if (!installed) {
         std::fprintf(stderr, "quiver: the content in %s cannot be used\n", session.Content().Root().string().c_str());
     }

@@ -10,6 +10,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Rotation.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/InputTimeline.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GameDisplay.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -253,6 +259,91 @@ TEST_F(ScenarioTest, ATouchAndDragOnTheRangeHitsEveryTargetAndStopsAtTheEnd) {
         EXPECT_LT(shot["frame"].get<int>(), won);
     }
     display.reset();
+}
+
+// The range played as a person aims: the view is turned until the crosshair lies on a spot (as a
+// drag would leave it), then a finger is held still. What the crosshair covers is what the camera
+// shows there, and it is what the first arrow hits: boards at their middle and just inside an
+// edge, where the pivot sees past them, and a low stick of dynamite that an arrow would drop under.
+class RangeAimTest : public ScenarioTest {
+protected:
+    void LoadRange() {
+        quiver::GameSession& game = Start(SHIPPED);
+        display = engine::GameDisplay::CreateHeadless(game.Engine());
+        game.Engine().Scenes().LoadScene("levels/Range.json");
+        Frames(90);  // the hero has stepped onto the targets' wave point
+    }
+    void Frames(int count) {
+        for (; count > 0; --count) {
+            session->Engine().Tick();
+            display->EndFrame();
+        }
+    }
+    // Turns the camera pivot until the middle of the screen lies on `spot` (the camera moves with
+    // the pivot, so a few rounds).
+    void AimAt(const glm::vec3& spot) {
+        engine::Transform& pivot = session->Engine().Scenes().FindGameObject("Hero/CameraPivot")->GetTransform();
+        for (int round = 0; round < 8; ++round) {
+            const engine::Camera& camera = *engine::Camera::Main();
+            pivot.SetRotation(engine::rotation::LookRotation(spot - camera.GetGameObject().GetTransform().Position()));
+            Frames(1);
+        }
+    }
+    void HoldFinger(int frames) {
+        std::string error;
+        const int at = static_cast<int>(session->Engine().GetTime().FrameCount()) + 2;
+        auto timeline = engine::InputTimeline::Parse(
+            "[{\"frame\": " + std::to_string(at) + ", \"touch\": \"Began\", \"position\": [0.5, 0.4]}]", "hold", error);
+        ASSERT_TRUE(timeline) << error;
+        display->Input().SetTimeline(std::move(*timeline));
+        Frames(frames);
+    }
+    // The object the crosshair covers: the first collider the camera sees through its middle.
+    std::string UnderCrosshair() const {
+        const engine::Camera& camera = *engine::Camera::Main();
+        const glm::vec3 crosshair = session->Engine().Scenes().FindGameObject("Hud/Crosshair")->GetTransform().Position();
+        const engine::Ray ray = camera.ScreenPointToRay(crosshair);
+        engine::RaycastHit hit;
+        if (!engine::Physics::Raycast(ray.origin, ray.direction, 100.0f, engine::Physics::DEFAULT_RAYCAST_LAYERS, hit,
+                                      engine::QueryTriggers::Ignore)) {
+            return "";
+        }
+        return hit.collider->GetGameObject().Name();
+    }
+    static std::string FirstHit() {
+        const auto contacts = Lines("Arrow", "Contact");
+        return contacts.empty() ? "" : contacts[0]["object"].get<std::string>();
+    }
+
+    std::unique_ptr<engine::GameDisplay> display;
+};
+
+TEST_F(RangeAimTest, TheArrowHitsWhatTheCrosshairCovers) {
+    struct Case {
+        const char* target;
+        glm::vec3 spot;  // on the target's face towards the hero
+    };
+    const Case cases[] = {
+        {"Left", {-2.5f, 1.2f, 12.87f}},
+        {"Left", {-2.92f, 1.2f, 12.87f}},  // 8 cm inside the edge nearer the camera pivot
+        {"Middle", {0.0f, 0.9f, 13.87f}},
+        {"Middle", {0.495f, 1.2f, 13.87f}},  // the crosshair just on its edge
+        {"Right", {2.92f, 0.6f, 12.87f}},
+        {"Dynamite A", {3.2f, 0.3f, 6.85f}},
+        {"Dynamite A", {3.2f, 0.12f, 6.85f}},  // its foot
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(std::string(testCase.target) + " at " + std::to_string(testCase.spot.x));
+        engine::Trace::ClearLines();
+        LoadRange();
+        AimAt(testCase.spot);
+        Frames(60);  // the crosshair settles
+        EXPECT_EQ(UnderCrosshair(), testCase.target);
+        HoldFinger(60);
+        EXPECT_EQ(FirstHit(), testCase.target);
+        display.reset();
+        session.reset();
+    }
 }
 
 // The whole loop of a win: the win screen comes up 1.5 s after the win, showing the level just won;
