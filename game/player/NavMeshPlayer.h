@@ -38,6 +38,7 @@ protected:
 
 private:
     void StartWalk();
+    void ReportIfHeCannotWalk();
     void MoveToNextWave();
     engine::Routine FirstWave();
     engine::Routine Walk();
