@@ -1,6 +1,6 @@
 #include "app/GameSession.h"
 
-#include "engine/content/RegisterEngineComponents.h"
+#include "engine/RegisterEngineComponents.h"
 #include "engine/core/Log.h"
 #include "game/GameAssets.h"
 #include "game/GameComponents.h"

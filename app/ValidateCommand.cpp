@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/content/ContentValidator.h"
-#include "engine/content/RegisterEngineComponents.h"
+#include "engine/RegisterEngineComponents.h"
 #include "engine/content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"

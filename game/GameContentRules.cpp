@@ -1,7 +1,7 @@
 #include "game/GameContentRules.h"
 
 #include "engine/content/ContentValidator.h"
-#include "engine/content/RegisterEngineComponents.h"
+#include "engine/RegisterEngineComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "game/GameAssets.h"

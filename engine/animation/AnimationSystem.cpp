@@ -8,14 +8,11 @@
 namespace engine {
 namespace {
 
-AnimationSystem* g_current = nullptr;
 constexpr size_t ANIMATOR_RESERVE = 256;
 
 }  // namespace
 
 AnimationSystem::AnimationSystem(Engine& engine) : _engine(engine) {
-    assert(g_current == nullptr && "Only one animation system may exist at a time");
-    g_current = this;
     _animators.reserve(ANIMATOR_RESERVE);
     _engine.AddSystem(*this);
 }
@@ -28,11 +25,6 @@ AnimationSystem::~AnimationSystem() {
         }
     }
     _engine.RemoveSystem(*this);
-    g_current = nullptr;
-}
-
-AnimationSystem* AnimationSystem::Find() {
-    return g_current;
 }
 
 uint32_t AnimationSystem::Add(Animator& animator) {

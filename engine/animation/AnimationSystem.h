@@ -13,8 +13,8 @@ class Engine;
 
 // Updates every enabled Animator in the frame's animation step, in game time. Animators join
 // when enabled and leave when disabled; an animator enabled during the step waits for the next
-// frame. One system exists at a time, for the engine it is made with; it joins that engine's
-// frame loop for its lifetime.
+// frame. One per engine, the one it is made with; it joins that engine's frame loop for
+// its lifetime.
 class AnimationSystem final : public EngineSystem {
 public:
     explicit AnimationSystem(Engine& engine);
@@ -22,9 +22,6 @@ public:
 
     AnimationSystem(const AnimationSystem&) = delete;
     AnimationSystem& operator=(const AnimationSystem&) = delete;
-
-    // The system animators join, or null when there is none.
-    static AnimationSystem* Find();
 
     void AnimationStep() override;
 

@@ -5,6 +5,7 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/content/Asset.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -116,7 +117,7 @@ void Animator::OnEnable() {
         Bind();
     }
     if (_system == nullptr) {
-        _system = AnimationSystem::Find();
+        _system = GetEngine().System<AnimationSystem>();
         if (_system == nullptr) {
             Log::Warning("Animator on '{}': there is no animation system; it will not play", Name());
             return;

@@ -4,6 +4,7 @@
 
 #include "engine/camera/CameraRigSystem.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 
@@ -16,7 +17,7 @@ CameraBrain::~CameraBrain() {
 }
 
 void CameraBrain::OnEnable() {
-    _system = CameraRigSystem::Find();
+    _system = GetEngine().System<CameraRigSystem>();
     if (_system == nullptr) {
         Log::Warning("CameraBrain on '{}': there is no camera rig system; the camera will not move", Name());
         return;

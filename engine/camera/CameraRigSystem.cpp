@@ -1,7 +1,6 @@
 #include "engine/camera/CameraRigSystem.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
@@ -10,14 +9,11 @@
 namespace engine {
 namespace {
 
-CameraRigSystem* g_current = nullptr;
 constexpr size_t CAMERA_RESERVE = 16;
 
 }  // namespace
 
 CameraRigSystem::CameraRigSystem(Engine& engine) : _engine(engine) {
-    assert(g_current == nullptr && "Only one camera rig system may exist at a time");
-    g_current = this;
     _cameras.reserve(CAMERA_RESERVE);
     _brains.reserve(CAMERA_RESERVE);
     _engine.AddSystem(*this);
@@ -32,11 +28,6 @@ CameraRigSystem::~CameraRigSystem() {
         brain->_system = nullptr;
     }
     _engine.RemoveSystem(*this);
-    g_current = nullptr;
-}
-
-CameraRigSystem* CameraRigSystem::Find() {
-    return g_current;
 }
 
 uint64_t CameraRigSystem::Add(VirtualCamera& camera) {

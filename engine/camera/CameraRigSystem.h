@@ -14,7 +14,7 @@ class VirtualCamera;
 // Runs the camera rig in the frame's camera step, after the tweens and before the late hooks:
 // every enabled virtual camera works out its state (bodies on game time, noise on real time),
 // then every brain shows its live camera. Cameras and brains join when enabled and leave when
-// disabled. One system exists at a time; it joins its engine's frame loop for its lifetime.
+// disabled. One per engine; it joins its engine's frame loop for its lifetime.
 class CameraRigSystem final : public EngineSystem {
 public:
     explicit CameraRigSystem(Engine& engine);
@@ -22,8 +22,6 @@ public:
 
     CameraRigSystem(const CameraRigSystem&) = delete;
     CameraRigSystem& operator=(const CameraRigSystem&) = delete;
-
-    static CameraRigSystem* Find();
 
     void CameraStep() override;
 

@@ -4,6 +4,7 @@
 
 #include "engine/camera/CameraRigSystem.h"
 #include "engine/camera/PerlinNoise.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -33,7 +34,7 @@ PerlinNoise* VirtualCamera::Noise() const {
 }
 
 void VirtualCamera::OnEnable() {
-    _system = CameraRigSystem::Find();
+    _system = GetEngine().System<CameraRigSystem>();
     if (_system == nullptr) {
         Log::Warning("VirtualCamera on '{}': there is no camera rig system; it will not be shown", Name());
         return;

@@ -1,12 +1,14 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "engine/core/DebugDraw.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 
 namespace engine {
@@ -14,6 +16,7 @@ namespace {
 
 Engine* g_current = nullptr;
 uint64_t g_engineCount = 0;
+std::atomic<size_t> g_systemSlotCount = 0;
 constexpr size_t DESTROY_RESERVE = 1024;
 
 }  // namespace
@@ -25,6 +28,13 @@ Engine::Engine(std::unique_ptr<FrameClock> clock)
     _destroyQueue.reserve(DESTROY_RESERVE);
     _delayedDestroys.reserve(DESTROY_RESERVE);
     Trace::SetClock(&_time.Clock());
+    _store.SetReporter([](KeyValueStore::Problem problem, std::string_view text) {
+        switch (problem) {
+            case KeyValueStore::Problem::Resolved: Log::Info("{}", text); break;
+            case KeyValueStore::Problem::Warning: Log::Warning("{}", text); break;
+            case KeyValueStore::Problem::Error: Log::Error("{}", text); break;
+        }
+    });
 }
 
 Engine::~Engine() {
@@ -42,6 +52,14 @@ bool Engine::Exists() {
     return g_current != nullptr;
 }
 
+Engine* Engine::CurrentOrNull() {
+    return g_current;
+}
+
+size_t detail::NextSystemSlot() {
+    return g_systemSlotCount++;
+}
+
 bool Engine::OpenStore(const std::string& path) {
     _store.SetWriteObserver([](std::string_view key, std::string_view valueAsJson) {
         Trace::Event("Store", "Write").Field("key", key).RawField("value", valueAsJson);
@@ -49,13 +67,22 @@ bool Engine::OpenStore(const std::string& path) {
     return _store.Open(path);
 }
 
-void Engine::AddSystem(EngineSystem& system) {
-    if (std::find(_systems.begin(), _systems.end(), &system) == _systems.end()) {
-        _systems.push_back(&system);
+void Engine::AddSystem(EngineSystem& system, size_t slot) {
+    if (slot >= _systemsByType.size()) {
+        _systemsByType.resize(slot + 1, nullptr);
     }
+    if (_systemsByType[slot] == &system) {
+        return;
+    }
+    assert(_systemsByType[slot] == nullptr && "Only one system of each type may be added to an engine");
+    _systemsByType[slot] = &system;
+    _systems.push_back(&system);
 }
 
-void Engine::RemoveSystem(EngineSystem& system) {
+void Engine::RemoveSystem(EngineSystem& system, size_t slot) {
+    if (slot < _systemsByType.size() && _systemsByType[slot] == &system) {
+        _systemsByType[slot] = nullptr;
+    }
     std::erase(_systems, &system);
 }
 
@@ -101,6 +128,7 @@ void Engine::Tick() {
     DebugDraw::Clear();
     _routines.ResumeEndOfFrame();
     ProcessDestroys();
+    _store.RetryPendingWrites();
     // Whole frames reach the trace file, so a killed run leaves a trace up to its last frame.
     Trace::Flush();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
+#include "engine/core/EngineSystem.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/HookLists.h"
 #include "engine/core/Object.h"
@@ -14,12 +16,11 @@
 
 namespace engine {
 
-class EngineSystem;
-
 // The engine of one run: time, the loaded scenes, the per-frame hooks, routines, deferred
 // destroys and the engine parts (systems) that take their turns in the frame. Tick() runs one
 // frame in the order written down in docs/frame-order.md; the app and the tests both drive it.
-// One engine exists at a time; Current() reaches it from code that has no component at hand.
+// One engine exists at a time; Current() reaches it from code that has no component at hand, and
+// it is the only global: the engine's parts are reached through it (System<T>()).
 class Engine {
 public:
     // Headless runs pass a FixedFrameClock; null means a fixed 1/60 s clock.
@@ -57,9 +58,32 @@ public:
     bool OpenStore(const std::string& path);
 
     // Systems take their turns in the order added; the engine does not own them, and each must
-    // be removed (or outlive the engine).
-    void AddSystem(EngineSystem& system);
-    void RemoveSystem(EngineSystem& system);
+    // be removed (or outlive the engine). At most one system of each type is added at a time;
+    // systems add themselves when made with an engine and remove themselves when destroyed.
+    template <typename T>
+    void AddSystem(T& system) {
+        AddSystem(system, detail::SystemSlot<T>());
+    }
+    template <typename T>
+    void RemoveSystem(T& system) {
+        RemoveSystem(system, detail::SystemSlot<T>());
+    }
+
+    // The added system of type T, or null when none is: an index into a small table, cheap
+    // enough for every frame.
+    template <typename T>
+    T* System() const {
+        static_assert(std::is_base_of_v<EngineSystem, T>, "engine systems derive from EngineSystem");
+        const size_t slot = detail::SystemSlot<T>();
+        return slot < _systemsByType.size() ? static_cast<T*>(_systemsByType[slot]) : nullptr;
+    }
+    // The running engine's system of type T; null when no engine runs or it has none. For code
+    // with no component (and so no engine) at hand.
+    template <typename T>
+    static T* CurrentSystem() {
+        const Engine* engine = CurrentOrNull();
+        return engine != nullptr ? engine->System<T>() : nullptr;
+    }
 
     // Deferred removal: the object stays until the end of this frame (or, with a delay, of the
     // first frame at least `delaySeconds` of game time later). A GameObject goes with its subtree.
@@ -74,6 +98,9 @@ private:
         double time;
     };
 
+    static Engine* CurrentOrNull();
+    void AddSystem(EngineSystem& system, size_t slot);
+    void RemoveSystem(EngineSystem& system, size_t slot);
     void RunFixedSteps(int steps);
     void ProcessDestroys();
 
@@ -88,6 +115,8 @@ private:
     Random _random;
     bool _quitRequested = false;
     std::vector<EngineSystem*> _systems;
+    // Indexed by detail::SystemSlot; null where no system of that type is added.
+    std::vector<EngineSystem*> _systemsByType;
     std::vector<ObjectHandle> _destroyQueue;
     std::vector<DelayedDestroy> _delayedDestroys;
     SceneManager _scenes{*this};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 namespace engine {
 
 class Scene;
@@ -24,5 +26,19 @@ public:
     // A scene is about to be torn down; drop anything that refers into it.
     virtual void OnSceneUnloading(Scene& scene) { (void)scene; }
 };
+
+namespace detail {
+
+// One small index per system type, handed out the first time the type is added or looked up;
+// the engine keeps its systems in a table by these indices.
+size_t NextSystemSlot();
+
+template <typename T>
+size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+}
+
+}  // namespace detail
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 
 namespace engine {
@@ -7,7 +8,7 @@ namespace {
 
 const InputState& CurrentState() {
     static const InputState empty;
-    const InputSystem* system = InputSystem::Current();
+    const InputSystem* system = Engine::CurrentSystem<InputSystem>();
     return system != nullptr ? system->State() : empty;
 }
 

@@ -2,7 +2,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/input/KeyCode.h"
+#include "engine/platform/KeyCode.h"
 #include "engine/input/Touch.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/input/InputEvent.h"
-#include "engine/input/KeyCode.h"
+#include "engine/platform/InputEvent.h"
+#include "engine/platform/KeyCode.h"
 #include "engine/input/Touch.h"
 
 namespace engine {

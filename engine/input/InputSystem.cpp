@@ -1,32 +1,22 @@
 #include "engine/input/InputSystem.h"
 
-#include <cassert>
-
 #include "engine/core/Engine.h"
 #include "engine/platform/Screen.h"
 
 namespace engine {
 namespace {
 
-InputSystem* g_current = nullptr;
 constexpr size_t EVENT_RESERVE = 256;
 
 }  // namespace
 
 InputSystem::InputSystem(Engine& engine) : _engine(engine) {
-    assert(g_current == nullptr && "Only one input system may exist at a time");
-    g_current = this;
     _events.reserve(EVENT_RESERVE);
     _engine.AddSystem(*this);
 }
 
 InputSystem::~InputSystem() {
     _engine.RemoveSystem(*this);
-    g_current = nullptr;
-}
-
-InputSystem* InputSystem::Current() {
-    return g_current;
 }
 
 void InputSystem::BeginFrame() {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
-#include "engine/input/InputEventSource.h"
+#include "engine/platform/InputEventSource.h"
 #include "engine/input/InputState.h"
 #include "engine/input/InputTimeline.h"
 
@@ -14,8 +14,8 @@ class Engine;
 
 // Samples input once per frame, at the start (BeginFrame phase), from the window's events and
 // from a scripted timeline, either or both; with neither it reports no input. Game code reads
-// the result through Input. One input system exists at a time; it adds itself to the engine and
-// removes itself when destroyed.
+// the result through Input. One per engine; it adds itself to the engine and removes itself
+// when destroyed.
 class InputSystem final : public EngineSystem {
 public:
     explicit InputSystem(Engine& engine);
@@ -23,9 +23,6 @@ public:
 
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
-
-    // Null when none exists.
-    static InputSystem* Current();
 
     // Not owned; null detaches.
     void SetEventSource(InputEventSource* source) { _source = source; }

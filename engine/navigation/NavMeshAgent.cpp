@@ -8,6 +8,7 @@
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -74,12 +75,12 @@ void NavMeshAgent::SetIsStopped(bool stopped) {
 }
 
 NavMeshWorld* NavMeshAgent::World() const {
-    NavigationSystem* system = NavigationSystem::Current();
+    NavigationSystem* system = GetEngine().System<NavigationSystem>();
     return system != nullptr ? system->World() : nullptr;
 }
 
 bool NavMeshAgent::EnsurePlaced() {
-    NavigationSystem* system = NavigationSystem::Current();
+    NavigationSystem* system = GetEngine().System<NavigationSystem>();
     if (system == nullptr || !IsActiveAndEnabled() || !system->EnsureMesh()) {
         return false;
     }
@@ -110,7 +111,7 @@ bool NavMeshAgent::PlaceAt(NavMeshWorld& world, const glm::vec3& position) {
     _crowdIndex = world.Crowd().addAgent(point, &parameters);
     if (_crowdIndex < 0) {
         Log::Warning("NavMeshAgent on '{}' is not placed: the navigation mesh takes {} agents at most", Name(),
-                     NavigationSystem::Current() ? NavigationSystem::Current()->Settings().maxAgents : 0);
+                     GetEngine().System<NavigationSystem>() ? GetEngine().System<NavigationSystem>()->Settings().maxAgents : 0);
         _placementFailed = true;
         return false;
     }
@@ -345,7 +346,7 @@ bool NavMeshAgent::IsOnNavMesh() const {
 }
 
 bool NavMeshAgent::Warp(const glm::vec3& position) {
-    NavigationSystem* system = NavigationSystem::Current();
+    NavigationSystem* system = GetEngine().System<NavigationSystem>();
     if (system == nullptr || !IsActiveAndEnabled() || !system->EnsureMesh()) {
         return false;
     }
@@ -361,7 +362,7 @@ void NavMeshAgent::CompleteOffMeshLink() {
 
 void NavMeshAgent::OnEnable() {
     _placementFailed = false;
-    if (NavigationSystem* system = NavigationSystem::Current()) {
+    if (NavigationSystem* system = GetEngine().System<NavigationSystem>()) {
         system->AddAgent(*this);
         if (NavMeshWorld* world = system->World()) {
             Place(*world);
@@ -370,7 +371,7 @@ void NavMeshAgent::OnEnable() {
 }
 
 void NavMeshAgent::OnDisable() {
-    if (NavigationSystem* system = NavigationSystem::Current()) {
+    if (NavigationSystem* system = GetEngine().System<NavigationSystem>()) {
         system->RemoveAgent(*this);
     }
 }
@@ -490,7 +491,7 @@ void NavMeshAgent::TriggerLink(NavMeshWorld& world) {
     _linkData.startPosition = ToVec(start);
     _linkData.endPosition = ToVec(end);
     _linkData.area = world.PolygonArea(references[1]);
-    NavigationSystem* system = NavigationSystem::Current();
+    NavigationSystem* system = GetEngine().System<NavigationSystem>();
     _linkData.owner.Reset(system != nullptr ? system->FindLink(world.LinkIdOf(references[1])) : nullptr);
     _link = LinkState::Approaching;
 }

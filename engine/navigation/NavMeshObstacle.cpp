@@ -1,5 +1,6 @@
 #include "engine/navigation/NavMeshObstacle.h"
 
+#include "engine/core/Engine.h"
 #include "engine/navigation/NavigationSystem.h"
 
 namespace engine {
@@ -36,13 +37,13 @@ void NavMeshObstacle::SetCarving(bool carving) {
 
 void NavMeshObstacle::OnEnable() {
     _dirty = true;
-    if (NavigationSystem* system = NavigationSystem::Current()) {
+    if (NavigationSystem* system = GetEngine().System<NavigationSystem>()) {
         system->AddObstacle(*this);
     }
 }
 
 void NavMeshObstacle::OnDisable() {
-    if (NavigationSystem* system = NavigationSystem::Current()) {
+    if (NavigationSystem* system = GetEngine().System<NavigationSystem>()) {
         system->RemoveObstacle(*this);
     }
 }

@@ -1,5 +1,6 @@
 #include "engine/navigation/NavMeshSurface.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -86,13 +87,13 @@ void NavMeshSurface::CollectFrom(const GameObject& root, NavGeometry& geometry) 
 }
 
 void NavMeshSurface::Rebuild() {
-    if (NavigationSystem* system = NavigationSystem::Current()) {
+    if (NavigationSystem* system = GetEngine().System<NavigationSystem>()) {
         system->RequestRebuild();
     }
 }
 
 void NavMeshSurface::OnEnable() {
-    if (NavigationSystem* system = NavigationSystem::Current()) {
+    if (NavigationSystem* system = GetEngine().System<NavigationSystem>()) {
         system->AddSurface(*this);
     } else {
         Log::Warning("NavMeshSurface on '{}': no navigation system runs; no mesh is built", Name());
@@ -100,7 +101,7 @@ void NavMeshSurface::OnEnable() {
 }
 
 void NavMeshSurface::OnDisable() {
-    if (NavigationSystem* system = NavigationSystem::Current()) {
+    if (NavigationSystem* system = GetEngine().System<NavigationSystem>()) {
         system->RemoveSurface(*this);
     }
 }

@@ -1,7 +1,6 @@
 #include "engine/navigation/NavigationSystem.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -27,7 +26,6 @@
 namespace engine {
 namespace {
 
-NavigationSystem* g_current = nullptr;
 // Changes whenever the built data would come out differently for the same input.
 constexpr uint64_t FORMAT_SEED = 0x51'55'49'56'45'52'4e'31ull;
 constexpr size_t REGISTRY_RESERVE = 256;
@@ -41,8 +39,6 @@ std::string HashText(uint64_t hash) {
 }  // namespace
 
 NavigationSystem::NavigationSystem(Engine& engine) : _engine(engine) {
-    assert(g_current == nullptr && "Only one navigation system may exist at a time");
-    g_current = this;
     _surfaces.reserve(8);
     _links.reserve(NavMeshWorld::MAX_LINKS);
     _obstacles.reserve(REGISTRY_RESERVE);
@@ -53,11 +49,6 @@ NavigationSystem::NavigationSystem(Engine& engine) : _engine(engine) {
 NavigationSystem::~NavigationSystem() {
     DropWorld();
     _engine.RemoveSystem(*this);
-    g_current = nullptr;
-}
-
-NavigationSystem* NavigationSystem::Current() {
-    return g_current;
 }
 
 bool NavigationSystem::EnsureMesh() {

@@ -26,8 +26,8 @@ class Scene;
 // The navigation part of the engine: it builds the navigation mesh of the scene that has a
 // NavMeshSurface (or loads it from the cache beside the scene), keeps the off-mesh links and
 // carved obstacles on it, and in the frame's navigation step moves every agent with local
-// avoidance. One system exists at a time; components reach it through Current(). It adds itself
-// to the engine's systems and removes itself when destroyed, which must happen before the
+// avoidance. One per engine; components reach it through GetEngine().System<NavigationSystem>().
+// It adds itself to the engine's systems and removes itself when destroyed, which must happen before the
 // engine is destroyed or after its scenes are gone.
 //
 // A mesh is built at most once per change of its surface set, settings or links, in the first
@@ -48,8 +48,6 @@ public:
     ~NavigationSystem() override;
     NavigationSystem(const NavigationSystem&) = delete;
     NavigationSystem& operator=(const NavigationSystem&) = delete;
-
-    static NavigationSystem* Current();
 
     // Built meshes are kept in `folder`, at the scene's path with ".navmesh" for its extension
     // (the app passes the content folder, so the file lies beside the scene). Empty: no cache.

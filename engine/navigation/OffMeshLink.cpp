@@ -1,5 +1,6 @@
 #include "engine/navigation/OffMeshLink.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/NavigationSystem.h"
 
@@ -50,19 +51,19 @@ void OffMeshLink::OnEnable() {
     if (!NavArea::IsValid(_area)) {
         Log::Error("OffMeshLink on '{}': field 'area' is {}, outside 0..31; the link is left out", Name(), _area);
     }
-    if (NavigationSystem* system = NavigationSystem::Current()) {
+    if (NavigationSystem* system = GetEngine().System<NavigationSystem>()) {
         system->AddLink(*this);
     }
 }
 
 void OffMeshLink::OnDisable() {
-    if (NavigationSystem* system = NavigationSystem::Current()) {
+    if (NavigationSystem* system = GetEngine().System<NavigationSystem>()) {
         system->RemoveLink(*this);
     }
 }
 
 void OffMeshLink::Changed() {
-    if (NavigationSystem* system = NavigationSystem::Current(); system != nullptr && IsActiveAndEnabled()) {
+    if (NavigationSystem* system = GetEngine().System<NavigationSystem>(); system != nullptr && IsActiveAndEnabled()) {
         system->LinksChanged();
     }
 }

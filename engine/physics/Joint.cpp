@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -16,7 +17,7 @@ Joint::~Joint() {
 }
 
 void Joint::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::Current()) {
+    if (PhysicsWorld* world = GetEngine().System<PhysicsWorld>()) {
         world->AddJoint(*this);
     }
 }

@@ -30,7 +30,6 @@ namespace {
 using bullet::ToBt;
 using bullet::ToGlm;
 
-PhysicsWorld* g_world = nullptr;
 
 constexpr float MIN_MASS = 1e-7f;
 constexpr size_t RESERVE_BODIES = 1024;
@@ -91,8 +90,6 @@ struct PhysicsWorld::Impl {
 };
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine), _impl(std::make_unique<Impl>()) {
-    assert(g_world == nullptr && "Only one physics world may exist at a time");
-    g_world = this;
     _impl->world.setGravity(ToBt(_impl->gravity));
     _impl->world.getPairCache()->setOverlapFilterCallback(&_impl->filter);
     _impl->world.setDebugDrawer(&_impl->drawer);
@@ -110,7 +107,6 @@ PhysicsWorld::~PhysicsWorld() {
         _engine.RemoveSystem(*this);
     }
     DetachAll();
-    g_world = nullptr;
 }
 
 void PhysicsWorld::DetachAll() {
@@ -146,10 +142,6 @@ void PhysicsWorld::DetachAll() {
         }
     }
     impl.contacts.Clear();
-}
-
-PhysicsWorld* PhysicsWorld::Current() {
-    return g_world;
 }
 
 glm::vec3 PhysicsWorld::Gravity() const {

@@ -27,7 +27,7 @@ struct PhysicsBody;
 // Components join and leave it from their OnEnable and OnDisable; leaving takes effect at once,
 // joining by the next step or query. Contacts are buffered during the step and delivered after
 // it, ordered by the colliders' creation order; callbacks may change anything, including the
-// world. At most one world exists at a time; Physics reaches it.
+// world. One per engine; Physics reaches the running engine's.
 class PhysicsWorld final : public EngineSystem {
 public:
     struct Impl;
@@ -39,9 +39,6 @@ public:
 
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
-
-    // The world, or null when none exists.
-    static PhysicsWorld* Current();
 
     // Metres per second squared; (0, -9.81, 0) unless set.
     glm::vec3 Gravity() const;

@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsBody.h"
@@ -44,7 +45,7 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::Current()) {
+    if (PhysicsWorld* world = GetEngine().System<PhysicsWorld>()) {
         world->AddRigidbody(*this);
     }
 }
@@ -173,7 +174,7 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint, ForceMode mode) {
-    btRigidBody* body = Pushable(_body);
+    btRigidBody* body = Pushable(PlacedBody());
     if (body == nullptr) {
         return;
     }
@@ -189,7 +190,7 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worl
 
 void Rigidbody::AddExplosionForce(float force, const glm::vec3& center, float radius, float upwardsModifier,
                                   ForceMode mode) {
-    btRigidBody* body = Pushable(_body);
+    btRigidBody* body = Pushable(PlacedBody());
     if (body == nullptr) {
         return;
     }
@@ -204,6 +205,13 @@ void Rigidbody::AddExplosionForce(float force, const glm::vec3& center, float ra
     direction = length > 1e-6f ? direction / length : glm::vec3(0.0f, 1.0f, 0.0f);
     const float falloff = radius > 0.0f ? 1.0f - distance / radius : 1.0f;
     AddForce(direction * (force * falloff), mode);
+}
+
+PhysicsBody* Rigidbody::PlacedBody() {
+    if (_body != nullptr && _body->dirty && _world != nullptr) {
+        _world->SyncTransforms();
+    }
+    return _body;
 }
 
 bool Rigidbody::IsSleeping() const {

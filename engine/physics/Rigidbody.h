@@ -119,6 +119,9 @@ protected:
     void OnDisable() override;
 
 private:
+    // The body where its object stands: one added or changed since the last step is placed first,
+    // so pushes aimed from a point see its real centre of mass. Null for none.
+    PhysicsBody* PlacedBody();
     friend class PhysicsWorld;
 
     void PropertiesChanged();

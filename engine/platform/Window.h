@@ -7,7 +7,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/input/InputEventSource.h"
+#include "engine/platform/InputEventSource.h"
 
 struct SDL_Window;
 

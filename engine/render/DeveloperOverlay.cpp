@@ -188,7 +188,7 @@ void DeveloperOverlay::Draw(Engine& engine) {
         ImGui::Text("frame %.2f ms (%.0f fps), frame %lld", _frameMilliseconds,
                     _frameMilliseconds > 0.0f ? 1000.0f / _frameMilliseconds : 0.0f,
                     static_cast<long long>(engine.GetTime().FrameCount()));
-        if (const RenderSystem* render = RenderSystem::Current()) {
+        if (const RenderSystem* render = engine.System<RenderSystem>()) {
             const RenderStats& stats = render->Stats();
             ImGui::Text("draw calls %d (shadow %d), renderers %d, particles %d", stats.drawCalls, stats.shadowDrawCalls,
                         stats.visibleRenderers, stats.particles);

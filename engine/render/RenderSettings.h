@@ -4,8 +4,8 @@
 
 namespace engine {
 
-// Scene-wide look: ambient light, linear distance fog and how far shadows reach. One set for
-// the running game; a scene's loader writes it when the scene loads.
+// Scene-wide look: ambient light, linear distance fog and how far shadows reach. The render
+// system holds the set in use (RenderSystem::Settings).
 struct RenderSettings {
     Color ambientLight{0.42f, 0.45f, 0.52f, 1.0f};
     bool fog = false;
@@ -15,11 +15,6 @@ struct RenderSettings {
     float fogEndDistance = 120.0f;
     // Metres in front of the camera that the shadow map covers.
     float shadowDistance = 40.0f;
-
-    static RenderSettings& Current() {
-        static RenderSettings settings;
-        return settings;
-    }
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -23,8 +22,6 @@
 
 namespace engine {
 namespace {
-
-RenderSystem* g_current = nullptr;
 
 // Sort keys group by mode, then texture, then mesh, so equal neighbours form one batch.
 uint64_t BatchKey(MaterialMode mode, const Texture* texture, uint32_t meshId, bool receiveShadows) {
@@ -81,18 +78,11 @@ bool Visible(const glm::vec4 (&planes)[6], const Bounds& bounds) {
 }  // namespace
 
 RenderSystem::RenderSystem(Engine& engine, RenderDevice* device) : _engine(engine), _device(device) {
-    assert(g_current == nullptr && "Only one render system may exist at a time");
-    g_current = this;
     _engine.AddSystem(*this);
 }
 
 RenderSystem::~RenderSystem() {
     _engine.RemoveSystem(*this);
-    g_current = nullptr;
-}
-
-RenderSystem* RenderSystem::Current() {
-    return g_current;
 }
 
 void RenderSystem::Render() {
@@ -130,7 +120,7 @@ void RenderSystem::BuildDrawList(const Camera& camera) {
     _drawList.Clear();
     _drawList.width = Screen::Width();
     _drawList.height = Screen::Height();
-    _drawList.settings = RenderSettings::Current();
+    _drawList.settings = _settings;
     SetUpCamera(camera);
     SetUpLight(camera);
     CollectRenderers(camera);

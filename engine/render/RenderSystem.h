@@ -6,6 +6,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderStats.h"
 
 namespace engine {
@@ -24,8 +25,8 @@ class RenderDevice;
 //
 // Batching: mesh renderers sharing a mesh, material mode and texture are one instanced call
 // (their colours differ per instance); skinned meshes, trails and particles are merged into
-// shared buffers by mode and texture. The device is not owned. One render system at a time; it
-// adds itself to the engine and removes itself when destroyed.
+// shared buffers by mode and texture. The device is not owned. One per engine; it adds itself
+// to the engine and removes itself when destroyed.
 class RenderSystem final : public EngineSystem {
 public:
     explicit RenderSystem(Engine& engine, RenderDevice* device = nullptr);
@@ -34,15 +35,15 @@ public:
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
 
-    // Null when none exists.
-    static RenderSystem* Current();
-
     void SetDevice(RenderDevice* device) { _device = device; }
     RenderDevice* Device() const { return _device; }
     const RenderStats& Stats() const { return _stats; }
     const DrawList& LastDrawList() const { return _drawList; }
     // Screen-space drawing over the 3D view for this frame (cleared after each Render).
     Overlay& GetOverlay() { return _overlay; }
+    // The scene-wide look (ambient light, fog, shadow reach), copied into each draw list.
+    RenderSettings& Settings() { return _settings; }
+    const RenderSettings& Settings() const { return _settings; }
 
     void Render() override;
 
@@ -76,6 +77,7 @@ private:
     DrawList _drawList;
     RenderStats _stats;
     Overlay _overlay;
+    RenderSettings _settings;
     glm::vec4 _frustum[6];
     std::vector<Item> _opaqueItems;
     std::vector<Item> _shadowItems;

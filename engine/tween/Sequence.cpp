@@ -1,12 +1,13 @@
 #include "engine/tween/Sequence.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/tween/TweenSystem.h"
 
 namespace engine {
 
 Sequence Sequence::Create() {
-    TweenSystem* system = TweenSystem::Find();
+    TweenSystem* system = Engine::CurrentSystem<TweenSystem>();
     if (system == nullptr) {
         Log::Warning("Tweens: there is no tween system; the sequence does not run");
         return {};

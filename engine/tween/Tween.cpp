@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/tween/TweenSystem.h"
@@ -10,7 +11,7 @@ namespace engine {
 
 Tween Tween::Make(std::function<glm::vec4()> getter, std::function<void(const glm::vec4&)> setter,
                   const glm::vec4& end, float duration) {
-    TweenSystem* system = TweenSystem::Find();
+    TweenSystem* system = Engine::CurrentSystem<TweenSystem>();
     if (system == nullptr) {
         Log::Warning("Tweens: there is no tween system; the tween does not run");
         return {};
@@ -19,18 +20,18 @@ Tween Tween::Make(std::function<glm::vec4()> getter, std::function<void(const gl
 }
 
 TweenSystem* Tween::Live() const {
-    return _system != nullptr && _system == TweenSystem::Find() && _system->Resolve(_index, _generation) != nullptr
+    return _system != nullptr && _system == Engine::CurrentSystem<TweenSystem>() && _system->Resolve(_index, _generation) != nullptr
                ? _system
                : nullptr;
 }
 
 int Tween::KillAll(const Object& target, bool complete) {
-    TweenSystem* system = TweenSystem::Find();
+    TweenSystem* system = Engine::CurrentSystem<TweenSystem>();
     return system != nullptr ? system->KillTarget(target.Handle(), complete) : 0;
 }
 
 bool Tween::IsTweening(const Object& target) {
-    const TweenSystem* system = TweenSystem::Find();
+    const TweenSystem* system = Engine::CurrentSystem<TweenSystem>();
     return system != nullptr && system->HasTarget(target.Handle());
 }
 

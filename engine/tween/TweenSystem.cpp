@@ -1,7 +1,6 @@
 #include "engine/tween/TweenSystem.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -12,7 +11,6 @@
 namespace engine {
 namespace {
 
-TweenSystem* g_current = nullptr;
 constexpr uint32_t NO_SLOT = UINT32_MAX;
 // A frame that steps over more loops than this plays this many at most: a stalled frame must
 // not run a short looping sequence's callbacks hundreds of times.
@@ -22,8 +20,6 @@ constexpr double TIME_EPSILON = 1e-5;
 }  // namespace
 
 TweenSystem::TweenSystem(Engine& engine, size_t capacity) : _engine(engine), _capacity(capacity) {
-    assert(g_current == nullptr && "Only one tween system may exist at a time");
-    g_current = this;
     _records.resize(capacity);
     _free.reserve(capacity);
     for (size_t i = capacity; i > 0; --i) {
@@ -35,11 +31,6 @@ TweenSystem::TweenSystem(Engine& engine, size_t capacity) : _engine(engine), _ca
 
 TweenSystem::~TweenSystem() {
     _engine.RemoveSystem(*this);
-    g_current = nullptr;
-}
-
-TweenSystem* TweenSystem::Find() {
-    return g_current;
 }
 
 uint32_t TweenSystem::Allocate(Kind kind) {

@@ -21,9 +21,9 @@ class Engine;
 // Runs every tween and sequence in the frame's tween step (after animation, before the camera
 // rig and the late hooks): game-time tweens by the frame's scaled time, real-time ones by its
 // unscaled time. Tweens are kept in a pool sized when the system is made; starting a tween in
-// play reuses a slot (the pool grows, with a warning, only past its size). One system exists at
-// a time; it joins its engine's frame loop for its lifetime, and the Tween and Sequence
-// constructors reach it through Find().
+// play reuses a slot (the pool grows, with a warning, only past its size). One per engine; it
+// joins its engine's frame loop for its lifetime, and the Tween and Sequence constructors reach
+// the running engine's.
 class TweenSystem final : public EngineSystem {
 public:
     static constexpr size_t DEFAULT_CAPACITY = 512;
@@ -33,8 +33,6 @@ public:
 
     TweenSystem(const TweenSystem&) = delete;
     TweenSystem& operator=(const TweenSystem&) = delete;
-
-    static TweenSystem* Find();
 
     void TweenStep() override;
 

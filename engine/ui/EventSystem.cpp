@@ -50,11 +50,6 @@ Selectable* FindSelectable(GameObject* from) {
 
 }  // namespace
 
-EventSystem* EventSystem::Current() {
-    UiSystem* ui = UiSystem::Find();
-    return ui != nullptr ? &ui->Events() : nullptr;
-}
-
 void EventSystem::ProcessPending() {
     if (_source == nullptr) {
         return;

@@ -34,9 +34,6 @@ public:
 
     explicit EventSystem(UiSystem& ui) : _ui(ui) {}
 
-    // The running UI system's event system, or null.
-    static EventSystem* Current();
-
     GameObject* CurrentSelectedGameObject() const { return _selected.Get(); }
     void SetSelectedGameObject(GameObject* object) { _selected.Reset(object); }
 

@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 namespace {
@@ -59,8 +61,8 @@ SelectionState Selectable::CurrentState() const {
     if (_pressed && _hovered) {
         return SelectionState::Pressed;
     }
-    const EventSystem* events = EventSystem::Current();
-    if (events != nullptr && events->CurrentSelectedGameObject() == &GetGameObject()) {
+    UiSystem* ui = GetEngine().System<UiSystem>();
+    if (ui != nullptr && ui->Events().CurrentSelectedGameObject() == &GetGameObject()) {
         return SelectionState::Selected;
     }
     return _hovered ? SelectionState::Highlighted : SelectionState::Normal;

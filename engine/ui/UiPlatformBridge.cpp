@@ -50,7 +50,7 @@ bool UiPlatformBridge::Poll(PointerEvent& event) {
     if (frame != _polledFrame) {
         // The first call of a frame takes the frame's touches, already sampled by the input step.
         _polledFrame = frame;
-        if (const InputSystem* input = InputSystem::Current()) {
+        if (const InputSystem* input = _engine.System<InputSystem>()) {
             const InputState& state = input->State();
             for (int i = 0; i < state.TouchCount(); ++i) {
                 const Touch& touch = state.GetTouch(i);
@@ -67,7 +67,7 @@ bool UiPlatformBridge::Poll(PointerEvent& event) {
 }
 
 void UiPlatformBridge::Render() {
-    RenderSystem* renderer = RenderSystem::Current();
+    RenderSystem* renderer = _engine.System<RenderSystem>();
     if (renderer == nullptr) {
         return;
     }

@@ -1,7 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
 #include <array>
-#include <cassert>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
@@ -13,7 +12,6 @@
 namespace engine {
 namespace {
 
-UiSystem* g_current = nullptr;
 constexpr size_t ELEMENT_RESERVE = 512;
 constexpr size_t QUAD_RESERVE = 4096;
 
@@ -59,8 +57,6 @@ Color Multiply(Color a, Color b, float alpha) {
 }  // namespace
 
 UiSystem::UiSystem(Engine& engine) : _engine(engine) {
-    assert(g_current == nullptr && "Only one UI system may exist at a time");
-    g_current = this;
     _layers.reserve(32);
     _elements.reserve(ELEMENT_RESERVE);
     _drawList.vertices.reserve(QUAD_RESERVE * 4);
@@ -70,11 +66,6 @@ UiSystem::UiSystem(Engine& engine) : _engine(engine) {
 
 UiSystem::~UiSystem() {
     _engine.RemoveSystem(*this);
-    g_current = nullptr;
-}
-
-UiSystem* UiSystem::Find() {
-    return g_current;
 }
 
 void UiSystem::SetScreenSize(glm::vec2 size) {

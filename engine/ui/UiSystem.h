@@ -45,9 +45,6 @@ public:
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
 
-    // The running UI system, or null.
-    static UiSystem* Find();
-
     EventSystem& Events() { return _events; }
     // The screen (window) size in pixels; screen canvases refit at once.
     void SetScreenSize(glm::vec2 size);

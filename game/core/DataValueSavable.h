@@ -1,11 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
+#include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
 
 // A value saved in the key-value store under "DataValue " + SaveKey. It is read from the store on
 // the first read of Value and written back only by Save; writing Value changes memory and raises
@@ -51,7 +55,16 @@ public:
 
     void Load() override {
         DataValueSavable::Load();
-        _value = static_cast<int>(Store().GetInt(StoreKey(), 0));
+        // A number too large for an int (a newer version's, or a damaged one) reads as absent
+        // rather than cut short, and stays stored until Save.
+        const std::optional<int64_t> stored = Store().FindInt(StoreKey());
+        const bool fits = stored.has_value() && *stored >= std::numeric_limits<int>::min() &&
+                          *stored <= std::numeric_limits<int>::max();
+        if (stored.has_value() && !fits) {
+            engine::Log::Warning("saved value \"{}\" holds {}, which does not fit an int; it reads as 0", StoreKey(),
+                                 *stored);
+        }
+        _value = fits ? static_cast<int>(*stored) : 0;
     }
     void Save() override { Store().SetInt(StoreKey(), _value); }
 };

@@ -1,8 +1,13 @@
 #include "game/core/LoadSystem.h"
 
+#include <cstdint>
+#include <limits>
+#include <optional>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObjects.h"
 #include "engine/core/Trace.h"
+#include "engine/store/KeyValueStore.h"
 #include "game/core/GameLoop.h"
 #include "game/services/MyAnalyticsManager.h"
 
@@ -20,10 +25,33 @@ void LoadSystem::Awake() {
     LoadRegularLevel();
 }
 
+namespace {
+
+// The int stored under key when it lies in [minimum, maximum]. A value of another kind or out of
+// range (a newer version's, or a damaged one) reads as absent with a warning, and is left stored:
+// only the next saved level writes the key.
+std::optional<int> StoredInt(engine::KeyValueStore& store, const std::string& key, int64_t minimum, int64_t maximum) {
+    const std::optional<int64_t> stored = store.FindInt(key);
+    if (!stored.has_value()) {
+        return std::nullopt;
+    }
+    if (*stored < minimum || *stored > maximum) {
+        engine::Log::Warning("LoadSystem: the stored \"{}\" {} is outside {}..{}; playing as if nothing were stored",
+                             key, *stored, minimum, maximum);
+        return std::nullopt;
+    }
+    return static_cast<int>(*stored);
+}
+
+}  // namespace
+
 void LoadSystem::InitiazileData() {
     engine::KeyValueStore& store = GetEngine().Store();
-    level = store.HasKey(levelKey) ? static_cast<int>(store.GetInt(levelKey, 1)) : 1;
-    levelId = store.HasKey(levelIdKey) ? static_cast<int>(store.GetInt(levelIdKey, startLevelIndex)) : startLevelIndex;
+    // The number only grows from 1, and must have room to grow; an index is checked against the
+    // level list when it is played.
+    level = StoredInt(store, levelKey, 1, std::numeric_limits<int>::max() - 1).value_or(1);
+    levelId = StoredInt(store, levelIdKey, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())
+                  .value_or(startLevelIndex);
     levelCount = static_cast<int>(Container().levelDatas.size());
 }
 
@@ -36,12 +64,12 @@ void LoadSystem::LoadRegularLevel() {
     }
     if (levelId < 0 || levelId >= levelCount) {
         // A list shortened by an update, or an index asked for that is not there: play the start
-        // level (or the first) instead, and keep that, so the next run does not trip again.
+        // level (or the first) instead. The stored index stays until the next level is saved, so
+        // a version with the longer list finds it again.
         const int fallback = startLevelIndex >= 0 && startLevelIndex < levelCount ? startLevelIndex : 0;
         engine::Log::Warning("LoadSystem: level index {} is outside the level list of {} levels; playing index {}",
                              levelId, levelCount, fallback);
         levelId = fallback;
-        GetEngine().Store().SetInt(levelIdKey, levelId);
     }
     _currentLevelData = Container().levelDatas[static_cast<size_t>(levelId)];
     _hasCurrentLevelData = true;
@@ -75,18 +103,22 @@ void LoadSystem::SaveProgressOnWin() {
     // A won level stays won: the next level is stored at once, with the values the win screen's
     // continue writes, so closing the game on the win screen does not lose it. What the player
     // sees (Level) moves on only when he continues.
+    StoreProgress(level + 1, NextLevelId());
+}
+
+void LoadSystem::StoreProgress(int storedLevel, int storedLevelId) {
+    // One commit: a kill between two would leave the next level's number over this level's index.
     engine::KeyValueStore& store = GetEngine().Store();
-    store.SetInt(levelKey, level + 1);
-    store.SetInt(levelIdKey, NextLevelId());
+    engine::KeyValueStore::Transaction together(store);
+    store.SetInt(levelKey, storedLevel);
+    store.SetInt(levelIdKey, storedLevelId);
 }
 
 void LoadSystem::CalculateNextLevel() {
     OnStartCalculateNextLevel.Raise();
     level = level + 1;
     levelId = NextLevelId();
-    engine::KeyValueStore& store = GetEngine().Store();
-    store.SetInt(levelKey, level);
-    store.SetInt(levelIdKey, levelId);
+    StoreProgress(level, levelId);
     OnEndCalculateNextLevel.Raise();
     ForceReloadScene();
 }

@@ -53,6 +53,7 @@ protected:
 private:
     void OnEngineSceneLoaded(engine::Scene& scene);
     void SaveProgressOnWin();
+    void StoreProgress(int storedLevel, int storedLevelId);
     int NextLevelId() const;
 
     engine::Asset<LevelContainer> levelContainer;

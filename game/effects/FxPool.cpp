@@ -8,11 +8,22 @@ void FxPool::Awake() {
 }
 
 void FxPool::OnSpawn() {
+    _handedOut = true;
     StartRoutine(DespawnCheck());
 }
 
 void FxPool::OnDespawn() {
+    _handedOut = false;
     StopAllRoutines();
+}
+
+void FxPool::OnDisable() {
+    // Still active itself but switched off: an ancestor went inactive (a bow put away with its
+    // shot flash on it). Not while its scene is going, when its pool goes too.
+    const engine::GameObject& object = GetGameObject();
+    if (_handedOut && object.ActiveSelf() && !object.IsDestroyQueued() && object.GetScene().IsLoaded()) {
+        Despawn();
+    }
 }
 
 void FxPool::Despawn() {

@@ -9,7 +9,8 @@
 
 // On each pooled effect template: once handed out, it checks every second (game time) whether its
 // particle effect has stopped and then gives its object back to the pool `poolType`. A looping
-// effect that never stops is never given back.
+// effect that never stops is never given back, unless the object it was parented to is switched
+// off: an effect hidden that way goes back at once, since its check stops with it.
 class FxPool : public engine::Component, public IPoolable {
     QUIVER_COMPONENT(FxPool)
 
@@ -27,10 +28,13 @@ public:
 
 protected:
     void Awake() override;
+    void OnDisable() override;
 
     PoolType poolType = PoolType::EnemyHit;
     engine::Ref<engine::ParticleSystem> _particleSystem;
 
 private:
     engine::Routine DespawnCheck();
+
+    bool _handedOut = false;
 };

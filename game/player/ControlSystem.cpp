@@ -28,7 +28,7 @@ void ControlSystem::Update() {
     if (const GameLoop* loop = GameLoop::Existing(); loop != nullptr && loop->IsTutorial()) {
         return;
     }
-    if (engine::UiSystem* ui = engine::UiSystem::Find();
+    if (engine::UiSystem* ui = engine::Engine::CurrentSystem<engine::UiSystem>();
         ui != nullptr && ui->Events().CurrentSelectedGameObject() != nullptr) {
         return;
     }

@@ -18,6 +18,8 @@ float DurationOf(const engine::ParticleSystem* particles) {
 void Explose::Activate(int damage, float radius, float power, const engine::Collider* owner) {
     (void)power;
     if (!_damaged) {
+        // An inert blast still shows its effect, and must not stay behind once it has played.
+        StartRoutine(WaitAndDestroy());
         return;
     }
     _radius = radius;

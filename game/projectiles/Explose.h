@@ -11,7 +11,8 @@
 
 // A damaging blast, made for one activation: everything damageable whose collider lies within the
 // radius (on the layers of `_mask`) takes the damage, once per collider, and the blast clears
-// itself away a second after its effect. `power` is accepted and pushes nothing.
+// itself away a second after its effect. With `_damaged` false it only shows its effect and is
+// cleared away the same. `power` is accepted and pushes nothing.
 class Explose : public engine::Component {
     QUIVER_COMPONENT(Explose)
 

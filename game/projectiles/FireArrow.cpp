@@ -7,8 +7,6 @@ void FireArrow::GiveDamage(IDamagable& damagable, bool enemy, bool headshot) {
     if (!enemy) {
         damagable.GetDamage(damage, true);
     }
-    StopRoutine(_waitFly);
-    _waitFly = StartRoutine(WaitEndFly(LingerTime()));
 }
 
 void FireArrow::GetCollision(const engine::Collision& other) {

@@ -3,7 +3,7 @@
 #include "game/projectiles/Arrow.h"
 
 // Sets on fire what it hits; an enemy part takes no direct damage from it, other damageable things
-// do. After any damageable hit it lingers the hero's look time.
+// do. Like every arrow it lingers the hero's look time in an enemy it hit.
 class FireArrow : public Arrow {
     QUIVER_COMPONENT(FireArrow)
 

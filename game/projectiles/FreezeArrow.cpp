@@ -11,8 +11,6 @@ void FreezeArrow::GiveDamage(IDamagable& damagable, bool enemy, bool headshot) {
         const engine::Component* owner = dynamic_cast<const engine::Component*>(&damagable);
         StartRoutine(HeadDamage(owner != nullptr ? owner->Handle() : engine::ObjectHandle{}, &damagable));
     }
-    StopRoutine(_waitFly);
-    _waitFly = StartRoutine(WaitEndFly(LingerTime()));
 }
 
 engine::Routine FreezeArrow::HeadDamage(engine::ObjectHandle target, IDamagable* damagable) {

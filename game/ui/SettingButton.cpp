@@ -22,12 +22,20 @@ void SettingButton::Fade(bool open) {
     if (panel == nullptr) {
         return;
     }
-    // The panel takes input (or stops taking it) when its fade ends.
+    // A closing panel stops taking taps at once, so nothing on it can be pressed while it fades;
+    // an opening one takes them when its fade ends, unless it was closed again meanwhile.
+    if (!open) {
+        panel->SetInteractable(false);
+        panel->SetBlocksRaycasts(false);
+    }
     const engine::Ref<engine::CanvasGroup> target = panel;
-    engine::UiTween::Fade(*panel, open ? 1.0f : 0.0f, FADE_TIME).SetEase(engine::Ease::OutExpo).OnComplete([target, open] {
-        if (engine::CanvasGroup* group = target.Get()) {
-            group->SetInteractable(open);
-            group->SetBlocksRaycasts(open);
+    const engine::Ref<SettingButton> self = this;
+    engine::UiTween::Fade(*panel, open ? 1.0f : 0.0f, FADE_TIME).SetEase(engine::Ease::OutExpo).OnComplete([target, self, open] {
+        engine::CanvasGroup* group = target.Get();
+        const SettingButton* button = self.Get();
+        if (open && group != nullptr && button != nullptr && button->isActivated) {
+            group->SetInteractable(true);
+            group->SetBlocksRaycasts(true);
         }
     });
 }

@@ -8,7 +8,7 @@
 #include "game/ui/MyButton.h"
 
 // Opens and closes the settings sub-panel (a canvas group that fades on game time and accepts
-// input only once open), showing `_on` or `_off`.
+// input only once open, and none from the moment it starts to close), showing `_on` or `_off`.
 class SettingButton : public MyButton {
     QUIVER_COMPONENT(SettingButton)
 

@@ -8,7 +8,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/content/ContentValidator.h"
-#include "engine/content/RegisterEngineComponents.h"
+#include "engine/RegisterEngineComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"

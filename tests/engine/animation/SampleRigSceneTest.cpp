@@ -7,7 +7,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/Content.h"
-#include "engine/content/RegisterEngineComponents.h"
+#include "engine/RegisterEngineComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Transform.h"

@@ -3,7 +3,7 @@
 
 #include "engine/content/ContentValidator.h"
 #include "engine/content/JsonFile.h"
-#include "engine/content/RegisterEngineComponents.h"
+#include "engine/RegisterEngineComponents.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "tests/engine/content/ContentFixture.h"

@@ -1,7 +1,10 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "tests/engine/TempFolder.h"
 
@@ -38,6 +41,32 @@ TEST(EngineStore, WritesAreTracedAndSurviveTheNextRun) {
     Engine next;
     next.OpenStore(path);
     EXPECT_EQ(next.Store().GetInt("levelKey", 1), 4);
+}
+
+TEST(EngineStore, ProblemsReachTheLog) {
+    test::TempFolder folder;
+    const std::string blocker = folder.File("not-a-folder");
+    test::TempFolder::Write(blocker, "a file where the store's folder should be");
+    Log::SetQuiet(true);
+    Trace::KeepInMemory(true);
+    Trace::ClearLines();
+    {
+        Engine engine;
+        EXPECT_FALSE(engine.OpenStore(blocker + "/store.db"));
+        engine.Store().SetFloat("volume", std::nan(""));
+    }
+    std::vector<std::string> logged;
+    for (const std::string& line : Trace::Lines()) {
+        nlohmann::json parsed = Trace::Parse(line);
+        if (parsed.value("source", "") == "Log") {
+            logged.push_back(parsed["level"].get<std::string>() + ": " + parsed["text"].get<std::string>());
+        }
+    }
+    Trace::KeepInMemory(false);
+    Log::SetQuiet(false);
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_TRUE(logged[0].starts_with("error: store '" + blocker + "/store.db' cannot be used")) << logged[0];
+    EXPECT_TRUE(logged[1].starts_with("warning: store: refused to save nan under 'volume'")) << logged[1];
 }
 
 TEST(EngineStore, ClosedStoreGivesDefaults) {

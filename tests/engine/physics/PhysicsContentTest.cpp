@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/Content.h"
-#include "engine/content/RegisterEngineComponents.h"
+#include "engine/RegisterEngineComponents.h"
 #include "engine/physics/CharacterJoint.h"
 #include "tests/engine/TempFolder.h"
 #include "tests/engine/physics/PhysicsFixture.h"

@@ -3,8 +3,9 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/content/RegisterEngineComponents.h"
+#include "engine/RegisterEngineComponents.h"
 #include "engine/core/DebugDraw.h"
+#include "engine/core/Engine.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/navigation/NavGeometry.h"
 #include "engine/navigation/NavGeometryProviders.h"
@@ -77,11 +78,24 @@ TEST(PhysicsWorldLifetime, TheWorldMayGoBeforeOrAfterTheEngine) {
         engine.Tick();
         physics.reset();
         EXPECT_EQ(body.Body(), nullptr);
-        EXPECT_EQ(PhysicsWorld::Current(), nullptr);
+        EXPECT_EQ(Engine::CurrentSystem<PhysicsWorld>(), nullptr);
         engine.Tick();
         box.SetActive(false);
         box.SetActive(true);
     }
+}
+
+TEST(PhysicsWorldLifetime, CollidersJoinTheWorldOfTheirOwnEngine) {
+    auto first = std::make_unique<Engine>();
+    PhysicsWorld leftOver(*first);
+    first.reset();
+
+    Engine next;
+    PhysicsWorld world(next);
+    CreateGameObject("Box").AddComponent<BoxCollider>();
+    next.Tick();
+    EXPECT_EQ(world.ObjectCount(), 1u);
+    EXPECT_EQ(leftOver.ObjectCount(), 0u) << "a world that outlived its engine takes no new colliders";
 }
 
 TEST_F(PhysicsWorldTest, MovingADynamicBodyOrItsAncestorTeleportsItAndKeepsItsVelocity) {

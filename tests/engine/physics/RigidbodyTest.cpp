@@ -125,6 +125,16 @@ TEST_F(RigidbodyTest, ExplosionForceFallsOffWithDistanceAndStopsAtTheRadius) {
     Frames(1);
     EXPECT_NEAR(lifted.Velocity().x, lifted.Velocity().y, 1e-3f) << "aimed from (0, -2, 0) at (2, 0, 0)";
     EXPECT_NEAR(glm::length(lifted.Velocity()), 5.0f, 1e-3f);
+
+    // A body made this frame is pushed from where it stands, not from where the world has yet to
+    // place it (debris that appears and is blown apart at once).
+    lifted.GetGameObject().SetActive(false);
+    Rigidbody& fresh = DynamicBox("Fresh", {0, 0, -2});
+    fresh.SetUseGravity(false);
+    fresh.AddExplosionForce(10.0f, {0, 0, 0}, 4.0f, 0.0f, ForceMode::VelocityChange);
+    Frames(1);
+    EXPECT_NEAR(fresh.Velocity().z, -5.0f, 1e-3f);
+    EXPECT_NEAR(fresh.Velocity().y, 0.0f, 1e-4f);
 }
 
 TEST_F(RigidbodyTest, ContinuousDetectionStopsAFastArrowAtAThinWall) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/Content.h"
-#include "engine/content/RegisterEngineComponents.h"
+#include "engine/RegisterEngineComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

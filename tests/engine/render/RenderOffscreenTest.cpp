@@ -44,8 +44,8 @@ protected:
         std::string error;
         display = GameDisplay::Create(engine, settings, error);
         ASSERT_NE(display, nullptr) << error;
-        RenderSettings::Current() = RenderSettings{};
-        RenderSettings::Current().ambientLight = {0.2f, 0.2f, 0.2f, 1.0f};
+        Engine::CurrentSystem<RenderSystem>()->Settings() = RenderSettings{};
+        Engine::CurrentSystem<RenderSystem>()->Settings().ambientLight = {0.2f, 0.2f, 0.2f, 1.0f};
         BuildScene();
     }
 
@@ -185,7 +185,7 @@ TEST_F(RenderOffscreenTest, ParticleBurstAndOverlayDrawOverTheScene) {
 }
 
 TEST_F(RenderOffscreenTest, FogHidesFarSurfacesAndTrailsDrawBehindMovers) {
-    RenderSettings& settings = RenderSettings::Current();
+    RenderSettings& settings = Engine::CurrentSystem<RenderSystem>()->Settings();
     settings.fog = true;
     settings.fogColor = {0.0f, 1.0f, 0.0f, 1.0f};
     settings.fogStartDistance = 12.0f;

@@ -6,15 +6,18 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <optional>
 #include <regex>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -30,6 +33,20 @@ using engine::Trace;
 using engine::test::TempFolder;
 
 namespace {
+
+// A store that reports its problems to the log, as the engine's does, so that tests read them
+// from the trace.
+KeyValueStore LoggingStore() {
+    KeyValueStore store;
+    store.SetReporter([](KeyValueStore::Problem problem, std::string_view text) {
+        switch (problem) {
+            case KeyValueStore::Problem::Resolved: Log::Info("{}", text); break;
+            case KeyValueStore::Problem::Warning: Log::Warning("{}", text); break;
+            case KeyValueStore::Problem::Error: Log::Error("{}", text); break;
+        }
+    });
+    return store;
+}
 
 class KeyValueStoreTest : public ::testing::Test {
 protected:
@@ -78,6 +95,23 @@ protected:
         sqlite3_close(db);
     }
 
+    // The first column of the first row of a query on the store file, through another connection.
+    std::string SqlText(const std::string& sql) const {
+        sqlite3* db = nullptr;
+        std::string text;
+        if (sqlite3_open_v2(_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_exec(
+                db, sql.c_str(),
+                [](void* out, int, char** values, char**) {
+                    *static_cast<std::string*>(out) = values[0] != nullptr ? values[0] : "NULL";
+                    return 1;
+                },
+                &text, nullptr);
+        }
+        sqlite3_close(db);
+        return text;
+    }
+
     TempFolder _folder;
     std::string _path;
 };
@@ -94,7 +128,7 @@ TEST_F(KeyValueStoreTest, EveryKindSurvivesReopen) {
     const std::vector<std::pair<std::string, std::string>> strings = {
         {"empty", ""}, {"name", "R\xC3\xB6" "bin \xF0\x9F\x8F\xB9"}, {"nul", std::string("a\0b", 3)}, {"long", longText}};
     {
-        KeyValueStore store;
+        KeyValueStore store = LoggingStore();
         ASSERT_TRUE(store.Open(_path));
         EXPECT_TRUE(store.IsPersistent());
         EXPECT_EQ(store.Path(), _path);
@@ -105,48 +139,73 @@ TEST_F(KeyValueStoreTest, EveryKindSurvivesReopen) {
         store.SetInt("changes", 3);
         store.SetString("changes", "three");
     }
-    KeyValueStore store;
+    KeyValueStore store = LoggingStore();
     ASSERT_TRUE(store.Open(_path));
     for (const auto& [key, value] : ints) EXPECT_EQ(store.GetInt(key, 7), value) << key;
     for (const auto& [key, value] : floats) EXPECT_EQ(store.GetFloat(key, 7), value) << key;
     for (const auto& [key, value] : strings) EXPECT_EQ(store.GetString(key, "default"), value) << key;
     EXPECT_EQ(store.GetString("changes"), "three");
-    EXPECT_EQ(store.GetInt("changes", -1), -1);
     EXPECT_TRUE(Logged("warning").empty());
     EXPECT_TRUE(Logged("error").empty());
 }
 
-TEST_F(KeyValueStoreTest, MissingKeysAndOtherKindsGiveDefaults) {
-    KeyValueStore store;
+TEST_F(KeyValueStoreTest, OtherKindsReadAsAbsentWithOneWarningPerKeyAndStay) {
+    {
+        KeyValueStore store = LoggingStore();
+        ASSERT_TRUE(store.Open(_path));
+        store.SetInt("int", 7);
+        store.SetFloat("float", 2.5);
+        store.SetString("string", "12");
+    }
+    // A later version may keep a kind this one does not know.
+    RunSql("INSERT INTO kv VALUES('future', 4, x'0102');");
+    KeyValueStore store = LoggingStore();
     ASSERT_TRUE(store.Open(_path));
-    store.SetInt("int", 7);
-    store.SetFloat("float", 2.5);
-    store.SetString("string", "12");
 
     struct Case {
         const char* key;
-        int64_t asInt;
-        double asFloat;
-        std::string asString;
+        std::optional<int64_t> asInt;
+        std::optional<double> asFloat;
+        std::optional<std::string> asString;
         bool present;
     };
-    // Defaults are -1, -1.5 and "default". Ints read as floats convert; nothing else does.
+    // Ints read as floats convert; nothing else does.
     const Case cases[] = {
-        {"int", 7, 7.0, "default", true},
-        {"float", -1, 2.5, "default", true},
-        {"string", -1, -1.5, "12", true},
-        {"missing", -1, -1.5, "default", false},
+        {"int", 7, 7.0, std::nullopt, true},
+        {"float", std::nullopt, 2.5, std::nullopt, true},
+        {"string", std::nullopt, std::nullopt, "12", true},
+        {"future", std::nullopt, std::nullopt, std::nullopt, true},
+        {"missing", std::nullopt, std::nullopt, std::nullopt, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
-        EXPECT_EQ(store.GetInt(c.key, -1), c.asInt);
-        EXPECT_EQ(store.GetFloat(c.key, -1.5), c.asFloat);
-        EXPECT_EQ(store.GetString(c.key, "default"), c.asString);
-        EXPECT_EQ(store.HasKey(c.key), c.present);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.key);
+            EXPECT_EQ(store.FindInt(c.key), c.asInt);
+            EXPECT_EQ(store.FindFloat(c.key), c.asFloat);
+            EXPECT_EQ(store.FindString(c.key), c.asString);
+            EXPECT_EQ(store.GetInt(c.key, -1), c.asInt.value_or(-1));
+            EXPECT_EQ(store.GetFloat(c.key, -1.5), c.asFloat.value_or(-1.5));
+            EXPECT_EQ(store.GetString(c.key, "default"), c.asString.value_or("default"));
+            EXPECT_EQ(store.HasKey(c.key), c.present);
+        }
     }
     EXPECT_EQ(store.GetInt("missing"), 0);
     EXPECT_EQ(store.GetFloat("missing"), 0.0);
     EXPECT_EQ(store.GetString("missing"), "");
+
+    // One warning for each key read as another kind, however often it is read.
+    const std::vector<std::string> warnings = Logged("warning");
+    ASSERT_EQ(warnings.size(), 4u);
+    for (const char* key : {"'int'", "'float'", "'string'", "'future'"}) {
+        EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                                [key](const std::string& text) { return text.find(key) != std::string::npos; }),
+                  1)
+            << key;
+    }
+    // Reading wrote nothing back.
+    store.Close();
+    EXPECT_EQ(SqlText("SELECT group_concat(key || '=' || kind || ':' || hex(value), ' ') FROM (SELECT * FROM kv ORDER BY key)"),
+              "float=2:" + SqlText("SELECT hex(2.5)") + " future=4:0102 int=1:" + SqlText("SELECT hex(7)") + " string=3:3132");
 }
 
 TEST_F(KeyValueStoreTest, KeysAndValuesThatLookLikeSqlRoundTrip) {
@@ -161,14 +220,14 @@ TEST_F(KeyValueStoreTest, KeysAndValuesThatLookLikeSqlRoundTrip) {
         std::string("a\0b", 3),
     };
     {
-        KeyValueStore store;
+        KeyValueStore store = LoggingStore();
         ASSERT_TRUE(store.Open(_path));
         for (size_t i = 0; i < texts.size(); ++i) {
             store.SetString(texts[i], texts[texts.size() - 1 - i]);
         }
         store.SetInt("a", 1);
     }
-    KeyValueStore store;
+    KeyValueStore store = LoggingStore();
     ASSERT_TRUE(store.Open(_path));
     for (size_t i = 0; i < texts.size(); ++i) {
         EXPECT_EQ(store.GetString(texts[i], "missing"), texts[texts.size() - 1 - i]) << i;
@@ -192,7 +251,7 @@ TEST_F(KeyValueStoreTest, WriteSurvivesKill) {
     if (child == 0) {
         // The child writes as fast as it can and tells the parent after each write returned.
         close(acknowledgements[0]);
-        KeyValueStore store;
+        KeyValueStore store = LoggingStore();
         if (!store.Open(_path)) {
             _exit(1);
         }
@@ -217,7 +276,7 @@ TEST_F(KeyValueStoreTest, WriteSurvivesKill) {
     close(acknowledgements[0]);
     ASSERT_TRUE(WIFSIGNALED(status));
 
-    KeyValueStore store;
+    KeyValueStore store = LoggingStore();
     ASSERT_TRUE(store.Open(_path));
     EXPECT_EQ(store.GetString("first"), "kept");
     EXPECT_GE(store.GetInt("count"), acknowledged);
@@ -243,7 +302,7 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndStoreStartsFresh) {
         {"damaged pages",
          [this] {
              {
-                 KeyValueStore store;
+                 KeyValueStore store = LoggingStore();
                  store.Open(_path);
                  for (int i = 0; i < 300; ++i) store.SetString("level" + std::to_string(i), std::string(100, 'L'));
              }
@@ -278,7 +337,7 @@ TEST_F(KeyValueStoreTest, DamagedFileIsMovedAsideAndStoreStartsFresh) {
         const std::string original = TempFolder::Read(_path);
         const std::string originalWal = TempFolder::Read(_path + "-wal");
 
-        KeyValueStore store;
+        KeyValueStore store = LoggingStore();
         EXPECT_TRUE(store.Open(_path));
         EXPECT_TRUE(store.IsPersistent());
         EXPECT_FALSE(store.HasKey("level0"));
@@ -311,7 +370,7 @@ TEST_F(KeyValueStoreTest, UnwritableLocationFallsBackToMemory) {
     TempFolder::Write(blocker, "a file, not a folder");
     const std::string path = blocker + "/sub/store.db";
 
-    KeyValueStore store;
+    KeyValueStore store = LoggingStore();
     EXPECT_FALSE(store.Open(path));
     EXPECT_FALSE(store.IsPersistent());
     EXPECT_EQ(store.Path(), path);
@@ -329,8 +388,146 @@ TEST_F(KeyValueStoreTest, UnwritableLocationFallsBackToMemory) {
     EXPECT_EQ(TempFolder::Read(blocker), "a file, not a folder");
 }
 
+namespace {
+
+// A full disk as the process sees it: no file may grow past one byte (written files fail with
+// "File too large" rather than "No space left on device", which SQLite treats alike).
+class FullDisk {
+public:
+    FullDisk() {
+        _oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &_old), 0);
+        rlimit limit = _old;
+        limit.rlim_cur = 1;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &_old);
+        std::signal(SIGXFSZ, _oldHandler);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit _old{};
+    void (*_oldHandler)(int) = nullptr;
+};
+
+}  // namespace
+
+namespace {
+
+// Permissions bind the tests only when they do not run as root: as root, the store is opened with
+// the effective user switched to "nobody" until the scope ends.
+class AsUnprivilegedUser {
+public:
+    AsUnprivilegedUser() : _switched(geteuid() == 0) {
+        if (_switched) {
+            EXPECT_EQ(setegid(nobody), 0);
+            EXPECT_EQ(seteuid(nobody), 0);
+        }
+    }
+    ~AsUnprivilegedUser() {
+        if (_switched) {
+            EXPECT_EQ(seteuid(0), 0);
+            EXPECT_EQ(setegid(0), 0);
+        }
+    }
+    AsUnprivilegedUser(const AsUnprivilegedUser&) = delete;
+    AsUnprivilegedUser& operator=(const AsUnprivilegedUser&) = delete;
+
+private:
+    static constexpr uid_t nobody = 65534;
+    bool _switched;
+};
+
+}  // namespace
+
+TEST_F(KeyValueStoreTest, ProgressThatCannotBeWrittenIsPlayedOnFrom) {
+    using std::filesystem::perms;
+    struct Case {
+        const char* name;
+        perms folder;
+        perms files;
+        bool liveLog;
+        bool fullDisk;
+        std::string why;
+    };
+    // With a live log the newest value is only in the -wal file, as a killed game leaves it.
+    const Case cases[] = {
+        {"read-only file", perms::all, perms::owner_read | perms::group_read | perms::others_read, false, false, "read-only"},
+        {"read-only folder", perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
+                                 perms::others_read | perms::others_exec,
+         perms::all, false, false, "read-only"},
+        {"read-only folder and files with a live log",
+         perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec,
+         perms::owner_read | perms::group_read | perms::others_read, true, false, "read-only"},
+        {"full disk", perms::all, perms::all, false, true, std::strerror(EFBIG)},
+    };
+    // Characters that mean something in a file URI, which the read-only open goes through.
+    _path = _folder.File("saved games?#%20/store.db");
+    const std::filesystem::path folder = std::filesystem::path(_path).parent_path();
+    std::filesystem::permissions(_folder.Path(), perms::owner_all | perms::group_read | perms::group_exec |
+                                                     perms::others_read | perms::others_exec);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        Trace::ClearLines();
+        {
+            KeyValueStore store = LoggingStore();
+            ASSERT_TRUE(store.Open(_path));
+            store.SetInt("levelKey", c.liveLog ? 6 : 7);
+            store.SetString("name", "Robin");
+        }
+        if (c.liveLog) {
+            RunSql("UPDATE kv SET value = 7 WHERE key = 'levelKey'", true);
+        }
+        std::vector<std::string> files = FolderFiles();
+        std::vector<std::string> before;
+        for (const std::string& name : files) {
+            std::filesystem::permissions(folder / name, c.files);
+            before.push_back(TempFolder::Read((folder / name).string()));
+        }
+        std::filesystem::permissions(folder, c.folder);
+        {
+            AsUnprivilegedUser unprivileged;
+            std::optional<FullDisk> fullDisk;
+            if (c.fullDisk) fullDisk.emplace();
+            KeyValueStore store = LoggingStore();
+            EXPECT_TRUE(store.Open(_path));
+            EXPECT_TRUE(store.IsReadOnly());
+            EXPECT_FALSE(store.IsPersistent());
+            EXPECT_EQ(store.GetInt("levelKey"), 7);
+            EXPECT_EQ(store.GetString("name"), "Robin");
+            // The session goes on with what it writes.
+            store.SetInt("levelKey", 8);
+            store.DeleteKey("name");
+            EXPECT_EQ(store.GetInt("levelKey"), 8);
+            EXPECT_FALSE(store.HasKey("name"));
+            store.Flush();
+        }
+        std::filesystem::permissions(folder, perms::all);
+        // Said once, with the reason; the player's files are as they were.
+        const std::vector<std::string> warnings = Logged("warning");
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_THAT(warnings[0], ::testing::HasSubstr(_path));
+        EXPECT_THAT(warnings[0], ::testing::HasSubstr("cannot be saved"));
+        EXPECT_THAT(warnings[0], ::testing::HasSubstr(c.why));
+        EXPECT_TRUE(Logged("error").empty());
+        // (Reading a file in a folder it may write to, SQLite adds an empty log and its index.)
+        for (size_t i = 0; i < files.size(); ++i) {
+            EXPECT_TRUE(TempFolder::Read((folder / files[i]).string()) == before[i]) << files[i] << " changed";
+            std::filesystem::permissions(folder / files[i], perms::owner_read | perms::owner_write);
+        }
+        KeyValueStore store = LoggingStore();
+        ASSERT_TRUE(store.Open(_path));
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_EQ(store.GetInt("levelKey"), 7);
+    }
+}
+
 TEST_F(KeyValueStoreTest, ObserverHearsEachWriteAndDelete) {
-    KeyValueStore store;
+    KeyValueStore store = LoggingStore();
     ASSERT_TRUE(store.Open(_path));
     std::vector<std::pair<std::string, std::string>> heard;
     store.SetWriteObserver([&heard](std::string_view key, std::string_view valueAsJson) {
@@ -360,7 +557,7 @@ TEST_F(KeyValueStoreTest, ObserverHearsEachWriteAndDelete) {
 }
 
 TEST_F(KeyValueStoreTest, FlushFoldsTheLogIntoTheFile) {
-    KeyValueStore store;
+    KeyValueStore store = LoggingStore();
     ASSERT_TRUE(store.Open(_path));
     store.SetInt("coins", 1);
     EXPECT_GT(std::filesystem::file_size(_path + "-wal"), 0u);
@@ -369,26 +566,136 @@ TEST_F(KeyValueStoreTest, FlushFoldsTheLogIntoTheFile) {
     EXPECT_EQ(store.GetInt("coins"), 1);
 }
 
-TEST_F(KeyValueStoreTest, WriteBlockedByAnotherProgramIsLoggedAndLaterWritesWork) {
-    KeyValueStore store;
+TEST_F(KeyValueStoreTest, TransactionCommitsItsWritesTogetherWhenTheOutermostEnds) {
+    KeyValueStore store = LoggingStore();
     ASSERT_TRUE(store.Open(_path));
-    store.SetInt("coins", 1);
+    std::vector<std::pair<std::string, std::string>> heard;
+    store.SetWriteObserver([&heard](std::string_view key, std::string_view valueAsJson) { heard.emplace_back(key, valueAsJson); });
+    store.SetString("name", "Robin");
+    heard.clear();
+    {
+        KeyValueStore::Transaction outer(store);
+        store.SetInt("levelKey", 2);
+        {
+            KeyValueStore::Transaction inner(store);
+            store.SetInt("levelIdKey", 3);
+            store.SetInt("levelKey", 4);
+        }
+        store.DeleteKey("name");
+        // Reads see the writes at once; the file and the observer only at the end.
+        EXPECT_EQ(store.GetInt("levelKey"), 4);
+        EXPECT_EQ(store.GetInt("levelIdKey"), 3);
+        EXPECT_FALSE(store.HasKey("name"));
+        EXPECT_EQ(SqlText("SELECT group_concat(key) FROM kv"), "name");
+        EXPECT_TRUE(heard.empty());
+        store.SetInt("levelIdKey", 5);
+    }
+    EXPECT_EQ(SqlText("SELECT group_concat(key || '=' || value, ' ') FROM (SELECT * FROM kv ORDER BY key)"),
+              "levelIdKey=5 levelKey=4");
+    const std::vector<std::pair<std::string, std::string>> expected = {{"levelKey", "4"}, {"name", "null"}, {"levelIdKey", "5"}};
+    EXPECT_EQ(heard, expected);
 
+    // Everything deleted and one key written again, as one commit.
+    heard.clear();
+    {
+        KeyValueStore::Transaction together(store);
+        store.DeleteAll();
+        EXPECT_FALSE(store.HasKey("levelKey"));
+        store.SetInt("levelKey", 1);
+    }
+    EXPECT_EQ(SqlText("SELECT group_concat(key || '=' || value, ' ') FROM kv"), "levelKey=1");
+    const std::vector<std::pair<std::string, std::string>> cleared = {
+        {"levelIdKey", "null"}, {"levelKey", "null"}, {"levelKey", "1"}};
+    EXPECT_EQ(heard, cleared);
+}
+
+TEST_F(KeyValueStoreTest, WritesTheFileRefusesAreKeptAndSavedLater) {
     sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(_path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    store.SetInt("coins", 2);
-    EXPECT_EQ(Logged("error").size(), 1u);
-    EXPECT_EQ(store.GetInt("coins"), 1);
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    std::optional<FullDisk> fullDisk;
+    struct Case {
+        const char* name;
+        std::function<void()> refuse;
+        std::function<void()> allow;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"locked by another program",
+         [&other] { ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK); },
+         [&other] { ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK); },
+         "locked by another program"},
+        {"disk full", [&fullDisk] { fullDisk.emplace(); }, [&fullDisk] { fullDisk.reset(); }, "saving failed (disk I/O error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(std::filesystem::path(_path).parent_path());
+        Trace::ClearLines();
+        KeyValueStore store = LoggingStore();
+        ASSERT_TRUE(store.Open(_path));
+        ASSERT_EQ(sqlite3_open(_path.c_str(), &other), SQLITE_OK);
+        std::vector<std::pair<std::string, std::string>> heard;
+        store.SetWriteObserver([&heard](std::string_view key, std::string_view valueAsJson) { heard.emplace_back(key, valueAsJson); });
+        store.SetInt("coins", 1);
+        heard.clear();
+        const auto retryFor = [&store](int frames) {
+            for (int frame = 0; frame < frames; ++frame) store.RetryPendingWrites();
+        };
 
-    store.SetInt("coins", 3);
-    EXPECT_EQ(store.GetInt("coins"), 3);
+        c.refuse();
+        store.SetInt("coins", 2);
+        {
+            KeyValueStore::Transaction together(store);
+            store.SetInt("levelKey", 2);
+            store.SetInt("levelIdKey", 3);
+        }
+        retryFor(KeyValueStore::retryIntervalFrames);
+        // Read back as written, though not saved yet: said once, not once per write or retry.
+        EXPECT_EQ(store.GetInt("coins"), 2);
+        EXPECT_EQ(store.GetInt("levelKey"), 2);
+        EXPECT_TRUE(store.HasPendingWrites());
+        EXPECT_TRUE(heard.empty());
+        std::vector<std::string> warnings = Logged("warning");
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_THAT(warnings[0], ::testing::HasSubstr(c.said));
+        EXPECT_THAT(warnings[0], ::testing::HasSubstr(_path));
+        EXPECT_TRUE(Logged("error").empty());
+
+        // Saved a few frames after the file takes writes again, all together, and heard then.
+        c.allow();
+        retryFor(KeyValueStore::retryIntervalFrames - 1);
+        EXPECT_TRUE(store.HasPendingWrites()) << "retries are spaced out";
+        retryFor(1);
+        EXPECT_FALSE(store.HasPendingWrites());
+        EXPECT_EQ(SqlText("SELECT group_concat(key || '=' || value, ' ') FROM (SELECT * FROM kv ORDER BY key)"),
+                  "coins=2 levelIdKey=3 levelKey=2");
+        const std::vector<std::pair<std::string, std::string>> expected = {
+            {"coins", "2"}, {"levelKey", "2"}, {"levelIdKey", "3"}};
+        EXPECT_EQ(heard, expected);
+        EXPECT_EQ(Logged("info").size(), 1u);
+
+        // The next write saves what waits as well, and a new stall is said again.
+        c.refuse();
+        store.SetInt("coins", 3);
+        c.allow();
+        store.SetString("name", "Robin");
+        EXPECT_EQ(SqlText("SELECT group_concat(key || '=' || value, ' ') FROM (SELECT * FROM kv ORDER BY key)"),
+                  "coins=3 levelIdKey=3 levelKey=2 name=Robin");
+        EXPECT_EQ(Logged("warning").size(), 2u);
+
+        // Closing while still refused is the last try: what cannot be saved then is reported lost.
+        c.refuse();
+        store.SetInt("coins", 4);
+        store.Close();
+        c.allow();
+        sqlite3_close(other);
+        const std::vector<std::string> errors = Logged("error");
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_THAT(errors[0], ::testing::HasSubstr("lost"));
+        EXPECT_EQ(SqlText("SELECT value FROM kv WHERE key = 'coins'"), "3");
+    }
 }
 
 TEST_F(KeyValueStoreTest, MovedFromAndClosedStoresDoNothing) {
-    KeyValueStore first;
+    KeyValueStore first = LoggingStore();
     ASSERT_TRUE(first.Open(_path));
     first.SetInt("coins", 9);
     KeyValueStore second(std::move(first));
@@ -399,7 +706,7 @@ TEST_F(KeyValueStoreTest, MovedFromAndClosedStoresDoNothing) {
     EXPECT_EQ(first.GetInt("coins", -1), -1);
     EXPECT_FALSE(first.IsPersistent());
 
-    KeyValueStore third;
+    KeyValueStore third = LoggingStore();
     third = std::move(second);
     third.Close();
     third.SetString("name", "lost");

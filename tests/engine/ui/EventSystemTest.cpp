@@ -2,10 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObjects.h"
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Trace.h"
+#include "engine/ui/UiSystem.h"
 
 #include "tests/engine/ui/UiFixture.h"
 
@@ -309,7 +311,7 @@ public:
 protected:
     void Update() override {
         clicksSeenInUpdate = clicks;
-        selectedInUpdate = EventSystem::Current()->CurrentSelectedGameObject();
+        selectedInUpdate = Engine::CurrentSystem<UiSystem>()->Events().CurrentSelectedGameObject();
     }
 };
 

@@ -7,7 +7,7 @@
 
 #include "engine/content/AssetRegistry.h"
 #include "engine/content/Content.h"
-#include "engine/content/RegisterEngineComponents.h"
+#include "engine/RegisterEngineComponents.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Sprite.h"
 #include "tests/engine/TempFolder.h"

@@ -1,8 +1,21 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "game/core/GameLoop.h"
 #include "game/core/LoadSystem.h"
 #include "game/core/Loader.h"
+#include "engine/store/KeyValueStore.h"
 #include "tests/engine/TempFolder.h"
 #include "tests/game/GameTestSupport.h"
 
@@ -123,15 +136,19 @@ struct OutsideCase {
 class LoadSystemOutsideTest : public LoadSystemTest, public ::testing::WithParamInterface<OutsideCase> {};
 
 // A stored index past the end or negative is replaced by the start index; a start index that is
-// itself outside gives 0. The replacement is stored, so the next run does not trip again.
-TEST_P(LoadSystemOutsideTest, IndexOutsideTheListIsReplacedAndStored) {
+// itself outside gives 0. The stored index stays (a version with a longer list may have written
+// it) until the next level is saved.
+TEST_P(LoadSystemOutsideTest, IndexOutsideTheListIsReplacedAndKeptUntilTheNextLevel) {
     startIndex = GetParam().startIndex;
     Store().SetInt("levelIdKey", GetParam().stored);
     LoadSystem& loadSystem = Boot();
     EXPECT_EQ(run.engine.Scenes().ActiveSceneName(), "Level" + std::to_string(GetParam().expected));
     EXPECT_EQ(loadSystem.LevelId(), GetParam().expected);
-    EXPECT_EQ(Store().GetInt("levelIdKey"), GetParam().expected);
+    EXPECT_EQ(Store().GetInt("levelIdKey"), GetParam().stored);
     EXPECT_FALSE(run.Lines("Log").empty());
+    loadSystem.CalculateNextLevel();
+    NextFrame();
+    EXPECT_EQ(Store().GetInt("levelIdKey"), loadSystem.LevelId());
 }
 
 INSTANTIATE_TEST_SUITE_P(Indexes, LoadSystemOutsideTest,
@@ -181,6 +198,141 @@ TEST_F(LoadSystemTest, AWinStoresTheNextLevelAtOnce) {
     EXPECT_EQ(loadSystem.Level(), 2);
     EXPECT_EQ(Store().GetInt("levelKey"), 2);
     EXPECT_EQ(Store().GetInt("levelIdKey"), 3);
+}
+
+}  // namespace
+
+namespace {
+
+struct StoredCase {
+    const char* name;
+    std::function<void(engine::KeyValueStore&)> write;
+    const char* key;
+};
+
+void PrintTo(const StoredCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LoadSystemStoredTest : public LoadSystemTest, public ::testing::WithParamInterface<StoredCase> {
+protected:
+    // What the store holds under key, whatever its kind.
+    std::string StoredText(const std::string& key) {
+        if (const auto number = Store().FindInt(key)) return "int " + std::to_string(*number);
+        if (const auto number = Store().FindFloat(key)) return "float " + std::to_string(*number);
+        if (const auto text = Store().FindString(key)) return "string " + *text;
+        return Store().HasKey(key) ? "unknown" : "absent";
+    }
+};
+
+}  // namespace
+
+// A value the level keys cannot hold as they are (another version's kind, a number that is no
+// level) reads as nothing stored, with a warning naming the key, and stays stored until the next
+// level is saved on purpose.
+TEST_P(LoadSystemStoredTest, UnusableStoredLevelIsIgnoredAndKept) {
+    GetParam().write(Store());
+    const std::string stored = StoredText(GetParam().key);
+    LoadSystem& loadSystem = Boot();
+    EXPECT_EQ(loadSystem.Level(), 1);
+    EXPECT_EQ(loadSystem.LevelId(), startIndex);
+    EXPECT_EQ(run.engine.Scenes().ActiveSceneName(), "Level2");
+    const auto logs = run.Lines("Log");
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const nlohmann::json& line) {
+        return line["level"] == "warning" && line["text"].get<std::string>().find(GetParam().key) != std::string::npos;
+    })) << "no warning names " << GetParam().key;
+
+    loadSystem.ForceReloadScene();
+    NextFrame();
+    EXPECT_EQ(StoredText(GetParam().key), stored);
+    loadSystem.CalculateNextLevel();
+    NextFrame();
+    EXPECT_EQ(StoredText("levelKey"), "int 2");
+    EXPECT_EQ(StoredText("levelIdKey"), "int 3");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, LoadSystemStoredTest,
+    ::testing::Values(
+        StoredCase{"NumberAsText", [](engine::KeyValueStore& store) { store.SetString("levelKey", "12"); }, "levelKey"},
+        StoredCase{"NumberAsFloat", [](engine::KeyValueStore& store) { store.SetFloat("levelKey", 12.5); }, "levelKey"},
+        StoredCase{"NumberPastAnInt", [](engine::KeyValueStore& store) { store.SetInt("levelKey", 9999999999); }, "levelKey"},
+        StoredCase{"NumberNegative", [](engine::KeyValueStore& store) { store.SetInt("levelKey", -5); }, "levelKey"},
+        StoredCase{"NumberZero", [](engine::KeyValueStore& store) { store.SetInt("levelKey", 0); }, "levelKey"},
+        StoredCase{"IndexAsText", [](engine::KeyValueStore& store) { store.SetString("levelIdKey", "3"); }, "levelIdKey"},
+        // Cut to an int it would read as index 3, a level in the list.
+        StoredCase{"IndexPastAnInt", [](engine::KeyValueStore& store) { store.SetInt("levelIdKey", (int64_t{1} << 32) + 3); },
+                   "levelIdKey"}),
+    [](const ::testing::TestParamInfo<StoredCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The two level keys are one save: whenever the game dies, the store holds both of the next
+// level's values or neither, never the next level's number over this level's index.
+TEST_F(LoadSystemTest, AKillDuringTheLevelSaveLeavesBothValuesOrNeither) {
+    run.engine.Scenes().RegisterScene("Level2", [](engine::Scene& scene, std::string&) {
+        scene.CreateGameObject("GameLoop").AddComponent<GameLoop>();
+        return true;
+    });
+    const std::string path = folder.File("store.db");
+    const std::pair<const char*, std::function<void(LoadSystem&)>> saves[] = {
+        {"win", [](LoadSystem&) { GameLoop::Instance()->WinGame(); }},
+        {"continue", [](LoadSystem& loadSystem) { loadSystem.CalculateNextLevel(); }},
+    };
+    for (const auto& [name, save] : saves) {
+        SCOPED_TRACE(name);
+        Store().DeleteAll();
+        // A connection is not carried across a fork: the child opens its own.
+        Store().Close();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            run.engine.OpenStore(path);
+            LoadSystem& loadSystem = Boot();
+            // Killed the moment the first value reaches the file.
+            Store().SetWriteObserver([](std::string_view, std::string_view) { raise(SIGKILL); });
+            save(loadSystem);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the save wrote nothing";
+        run.engine.OpenStore(path);
+        EXPECT_EQ(Store().FindInt("levelKey"), 2);
+        EXPECT_EQ(Store().FindInt("levelIdKey"), 3);
+    }
+}
+
+// A win while another program holds the store is kept, and saved a few frames after it lets go.
+TEST_F(LoadSystemTest, AWinOnALockedStoreIsSavedOnceTheLockIsGone) {
+    run.engine.Scenes().RegisterScene("Level2", [](engine::Scene& scene, std::string&) {
+        scene.CreateGameObject("GameLoop").AddComponent<GameLoop>();
+        return true;
+    });
+    LoadSystem& loadSystem = Boot();
+    engine::Trace::ClearLines();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(folder.File("store.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    GameLoop::Instance()->WinGame();
+    EXPECT_EQ(Store().GetInt("levelKey"), 2);
+    EXPECT_TRUE(run.Lines("Store").empty());
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    for (int frame = 0; frame < engine::KeyValueStore::retryIntervalFrames; ++frame) {
+        NextFrame();
+    }
+    std::vector<std::string> written;
+    for (const nlohmann::json& line : run.Lines("Store")) {
+        written.push_back(line["key"].get<std::string>() + "=" + line["value"].dump());
+    }
+    EXPECT_EQ(written, (std::vector<std::string>{"levelKey=2", "levelIdKey=3"}));
+    EXPECT_EQ(loadSystem.Level(), 1);
+    engine::KeyValueStore reopened;
+    ASSERT_TRUE(reopened.Open(folder.File("store.db")));
+    EXPECT_EQ(reopened.FindInt("levelKey"), 2);
+    EXPECT_EQ(reopened.FindInt("levelIdKey"), 3);
 }
 
 }  // namespace

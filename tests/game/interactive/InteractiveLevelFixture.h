@@ -24,7 +24,7 @@
 
 namespace game::test {
 
-// A level with a hero, a start wave and a fight wave holding a guard and a fire-bow crate, and two
+// A level with a hero (who has a fire bow to be given), a start wave and a fight wave holding a guard and a fire-bow crate, and two
 // sticks of dynamite within blast range of each other.
 class InteractiveLevelFixture : public ::testing::Test {
 protected:
@@ -33,7 +33,9 @@ protected:
             scene.CreateGameObject("GameLoop").AddComponent<GameLoop>();
             engine::GameObject& hero = scene.CreateGameObject("Hero");
             hero.AddComponent<Player>();
-            hero.AddComponent<PlayerShoot>();
+            WeaponData fireBow;
+            fireBow.Weapon = &scene.CreateGameObject("FireBow", &hero.GetTransform());
+            Set(hero.AddComponent<PlayerShoot>(), "_fireWeapon", fireBow);
             engine::GameObject& waves = scene.CreateGameObject("Waves");
             waves.AddComponent<WaveController>();
             Set(scene.CreateGameObject("Start", &waves.GetTransform()).AddComponent<StartWave>(), "_immediatelyStart", true);

@@ -116,6 +116,18 @@ TEST_F(PoolManagerTest, ClearPoolDestroysCopiesInUseAndForgetsTheId) {
     EXPECT_NE(run.engine.Scenes().FindGameObject("Pool:EnemyHit"), nullptr);
 }
 
+// The copy given back last is the one handed out next: it is the likeliest to be warm.
+TEST_F(PoolManagerTest, IdleCopiesAreHandedOutLastInFirstOut) {
+    manager->AddPool(HIT, true);
+    manager->Populate(HIT, *spark, 3);
+    engine::GameObject* first = manager->Spawn(HIT, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    engine::GameObject* second = manager->Spawn(HIT, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    manager->Despawn(HIT, *first);
+    manager->Despawn(HIT, *second);
+    EXPECT_EQ(manager->Spawn(HIT, {0, 0, 0}, glm::quat(1, 0, 0, 0)), second);
+    EXPECT_EQ(manager->Spawn(HIT, {0, 0, 0}, glm::quat(1, 0, 0, 0)), first);
+}
+
 TEST_F(PoolManagerTest, SpawnsAreTraced) {
     manager->AddPool(HIT, true);
     manager->Populate(HIT, *spark, 1);

@@ -113,7 +113,8 @@ TEST_F(ArrowTest, AHeadshotLingersForTheHerosLookTimeThenEndsAsAHeadshot) {
         damage.push_back(amount);
     });
     bool endedAsHeadshot = false;
-    Arrow& arrow = Shoot({0, 1, 10});
+    // A flight time (12 / 30 s = 24 frames) shorter than the linger: the hit must end it.
+    Arrow& arrow = Shoot({0, 1, 10}, 12.0f);
     arrow.OnEndFly.Subscribe(nullptr, [&endedAsHeadshot](bool headshot) { endedAsHeadshot = headshot; });
     const int frames = RunUntilEnded(arrow);
     const auto contact = run.Lines("Arrow").at(0);

@@ -21,4 +21,24 @@ TEST_F(SettingButtonTest, TheSettingsPanelTakesInputOnlyOnceItsFadeHasOpenedIt) 
     EXPECT_FLOAT_EQ(group->Alpha(), 0.0f);
 }
 
+// A tap on a nearly invisible panel must not press what is on it: closing ends input at once, and
+// a panel closed before its opening fade ended never takes input.
+TEST_F(SettingButtonTest, AClosingPanelTakesNoTaps) {
+    Platform("Settings").Press();
+    Frames(21);
+    ASSERT_TRUE(group->Interactable());
+    Platform("Settings").Press();
+    Frames(1);
+    EXPECT_GT(group->Alpha(), 0.0f);
+    EXPECT_FALSE(group->Interactable());
+    EXPECT_FALSE(group->BlocksRaycasts());
+
+    Platform("Settings").Press();  // open again, and close before the fade is over
+    Frames(3);
+    Platform("Settings").Press();
+    Frames(30);
+    EXPECT_FALSE(group->Interactable());
+    EXPECT_FALSE(group->BlocksRaycasts());
+}
+
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/input/KeyCode.h"
+#include "engine/platform/KeyCode.h"
 
 namespace engine {
 

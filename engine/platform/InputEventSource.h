@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/input/InputEvent.h"
+#include "engine/platform/InputEvent.h"
 
 namespace engine {
 

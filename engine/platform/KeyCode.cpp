@@ -1,4 +1,4 @@
-#include "engine/input/KeyCode.h"
+#include "engine/platform/KeyCode.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "engine/content/RegisterEngineComponents.h"
+#include "engine/RegisterEngineComponents.h"
 
 #include "engine/animation/AnimationAssets.h"
 #include "engine/animation/Animator.h"

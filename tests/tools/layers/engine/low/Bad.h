@@ -1,0 +1,4 @@
+#pragma once
+
+#include "engine/low/Good.h"
+#include "engine/high/High.h"

@@ -1,0 +1,82 @@
+# Fails when a file of app/, game/ or engine/ includes a layer above its own, in the order
+# written in docs/architecture.md (its ```layers block, top to bottom).
+#   cmake -DSOURCE_DIR=<repository> -P tools/CheckLayers.cmake
+cmake_minimum_required(VERSION 3.25)
+if(NOT SOURCE_DIR)
+    message(FATAL_ERROR "pass -DSOURCE_DIR=<repository>")
+endif()
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+set(doc "${SOURCE_DIR}/docs/architecture.md")
+
+# The order: the lines of the first ```layers block, top layer first.
+file(STRINGS "${doc}" docLines)
+set(layers "")
+set(inBlock OFF)
+foreach(line IN LISTS docLines)
+    if(line STREQUAL "```layers")
+        set(inBlock ON)
+    elseif(inBlock AND line MATCHES "^```")
+        break()
+    elseif(inBlock)
+        string(STRIP "${line}" line)
+        if(line)
+            list(APPEND layers "${line}")
+        endif()
+    endif()
+endforeach()
+if(NOT layers)
+    message(FATAL_ERROR "${doc}: no ```layers block")
+endif()
+
+# Every engine folder must have its place, so that nothing new escapes the check.
+file(GLOB engineEntries LIST_DIRECTORIES true RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/engine/*")
+foreach(entry IN LISTS engineEntries)
+    if(IS_DIRECTORY "${SOURCE_DIR}/${entry}" AND NOT entry IN_LIST layers)
+        message(FATAL_ERROR "${entry} has no place in the layer order of ${doc}")
+    endif()
+endforeach()
+
+# The layer of a path such as "engine/core/Log.h" or "game/player/Player.cpp": the longest
+# listed prefix that is a folder of the path; empty when none is (a library header).
+function(layer_of path result)
+    set(found "")
+    foreach(layer IN LISTS layers)
+        string(LENGTH "${layer}" length)
+        string(LENGTH "${found}" foundLength)
+        string(FIND "${path}" "${layer}/" at)
+        if(at EQUAL 0 AND length GREATER foundLength)
+            set(found "${layer}")
+        endif()
+    endforeach()
+    set(${result} "${found}" PARENT_SCOPE)
+endfunction()
+
+set(faults "")
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}"
+    "${SOURCE_DIR}/app/*.h" "${SOURCE_DIR}/app/*.cpp"
+    "${SOURCE_DIR}/game/*.h" "${SOURCE_DIR}/game/*.cpp"
+    "${SOURCE_DIR}/engine/*.h" "${SOURCE_DIR}/engine/*.cpp")
+if(NOT sources)
+    message(FATAL_ERROR "no sources under ${SOURCE_DIR}/app, game or engine")
+endif()
+foreach(source IN LISTS sources)
+    layer_of("${source}" own)
+    list(FIND layers "${own}" ownRank)
+    file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(include IN LISTS includes)
+        string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" included "${include}")
+        layer_of("${included}" theirs)
+        if(theirs)
+            list(FIND layers "${theirs}" theirRank)
+            if(theirRank LESS ownRank)
+                string(APPEND faults "  ${source}: #include \"${included}\" (${own} may not include ${theirs})\n")
+            endif()
+        endif()
+    endforeach()
+endforeach()
+
+if(faults)
+    message(FATAL_ERROR "includes of a layer above the file's own (order in docs/architecture.md):\n${faults}")
+endif()
+list(LENGTH sources count)
+message(STATUS "layers: ${count} files include only their own layer or those below")
