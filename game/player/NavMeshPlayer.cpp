@@ -95,6 +95,29 @@ void NavMeshPlayer::StopWalkAtEndOfGame() {
     SetCanShoot(false);
 }
 
+namespace {
+
+// Whether a walk whose path falls short of its point still gets anywhere.
+class StallWatch {
+public:
+    void Reset() { _since = -1.0; }
+    // True once the hero has come no STALL_PROGRESS metres closer for STALL_SECONDS.
+    bool Stalled(double now, float distance) {
+        if (_since < 0.0 || distance < _closest - NavMeshPlayer::STALL_PROGRESS) {
+            _since = now;
+            _closest = distance;
+            return false;
+        }
+        return now - _since >= NavMeshPlayer::STALL_SECONDS;
+    }
+
+private:
+    double _since = -1.0;
+    float _closest = 0.0f;
+};
+
+}  // namespace
+
 // Every object the walk uses is held by handle and read again after each wait: enemies, blasts
 // and designers' scripts may destroy any of them meanwhile.
 engine::Routine NavMeshPlayer::Walk() {
@@ -109,9 +132,7 @@ engine::Routine NavMeshPlayer::Walk() {
     }
     if (!point) {
         engine::Log::Error("NavMeshPlayer on \"{}\": no wave point to walk to", Name());
-        if (wave.Get() == nullptr || ActivateOnTheWay(*wave)) {
-            Arrive(point);
-        }
+        FinishWalk(wave, point, activated);
         co_return;
     }
     _rotateToStartDirection = StartRoutine(RotateToStartDirection());
@@ -129,9 +150,7 @@ engine::Routine NavMeshPlayer::Walk() {
         AssignPathTo(*agent, point->Position());
     }
 
-    // While the path falls short of the point: since when, and the closest he has come meanwhile.
-    double stalledSince = -1.0;
-    float closest = 0.0f;
+    StallWatch stall;
     while (true) {
         // Let the agent finish any link it is on, then follow a path from where he stands now.
         while (_navMeshAgent.Get() != nullptr && _navMeshAgent->IsOnOffMeshLink()) {
@@ -146,33 +165,25 @@ engine::Routine NavMeshPlayer::Walk() {
         if (agent == nullptr || !point || wave.Get() == nullptr) {
             engine::Log::Error("NavMeshPlayer on \"{}\": the {} went during the walk; he stops where he stands", Name(),
                                agent == nullptr ? "navigation agent" : "wave point");
-            if (!activated && wave.Get() != nullptr && !ActivateOnTheWay(*wave)) {
-                co_return;
-            }
-            Arrive(point);
+            FinishWalk(wave, point, activated);
             co_return;
         }
         if (agent->PathPending() || agent->PathStatus() != engine::NavMeshPathStatus::PathComplete ||
             agent->IsOnOffMeshLink()) {
-            const double now = GetEngine().GetTime().GameTime();
             const float distance = glm::distance(GetTransform().Position(), point->Position());
-            if (agent->IsOnOffMeshLink() || stalledSince < 0.0 || distance < closest - STALL_PROGRESS) {
-                stalledSince = now;
-                closest = distance;
-            } else if (now - stalledSince >= STALL_SECONDS) {
+            if (agent->IsOnOffMeshLink()) {
+                stall.Reset();
+            } else if (stall.Stalled(GetEngine().GetTime().GameTime(), distance)) {
                 engine::Log::Error("NavMeshPlayer on \"{}\": cannot reach wave point \"{}\" ({:.1f} m away); put there",
                                    Name(), PathInScene(point->GetGameObject()), distance);
                 PutAt(*point);
-                if (!activated && !ActivateOnTheWay(*wave)) {
-                    co_return;
-                }
-                Arrive(point);
+                FinishWalk(wave, point, activated);
                 co_return;
             }
             co_await engine::WaitNextFrame();
             continue;
         }
-        stalledSince = -1.0;
+        stall.Reset();
         AssignPathTo(*agent, point->Position());
 
         if (!activated && glm::distance(GetTransform().Position(), point->Position()) < _distanceToStartWave) {
@@ -181,13 +192,22 @@ engine::Routine NavMeshPlayer::Walk() {
                 co_return;
             }
         }
-
         if (GetPathRemainingDistance(*agent) < ARRIVAL_DISTANCE) {
             Arrive(point);
             co_return;
         }
         co_await engine::WaitNextFrame();
     }
+}
+
+// A walk cut short (the point given up on, or gone): the wave is activated if he had not come near
+// enough for it yet, then the walk ends as on arrival.
+void NavMeshPlayer::FinishWalk(const engine::Ref<Wave>& wave, const engine::Ref<engine::Transform>& point,
+                               bool activated) {
+    if (!activated && wave.Get() != nullptr && !ActivateOnTheWay(*wave)) {
+        return;
+    }
+    Arrive(point);
 }
 
 // Activates the wave the hero walks to. False when its enemies were all killed from afar before he

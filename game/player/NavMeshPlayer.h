@@ -53,6 +53,7 @@ private:
     void StopWavePointRotation();
     void AssignPathTo(engine::NavMeshAgent& agent, const glm::vec3& destination);
     bool ActivateOnTheWay(Wave& wave);
+    void FinishWalk(const engine::Ref<Wave>& wave, const engine::Ref<engine::Transform>& point, bool activated);
     void Arrive(const engine::Ref<engine::Transform>& point);
     void PutAt(const engine::Transform& point);
 
