@@ -24,11 +24,15 @@ struct CommandLine {
     // Frames to run before quitting; 0 runs until the window closes (a headless run needs a limit:
     // --frames, --until-end, or --input, whose timeline ends).
     int frames = 0;
-    // Stop once the level is won or lost; --frames (or, headless, UNTIL_END_FRAME_LIMIT) caps the
+    // Stop once the level is won or lost; --frames (or, headless, HEADLESS_FRAME_LIMIT) caps the
     // wait, and reaching the cap without an end is a failure.
     bool untilEnd = false;
-    static constexpr int UNTIL_END_FRAME_LIMIT = 60 * 60 * 10;
-    std::string inputFile;  // Scripted input (touch timeline); see docs/input.md.
+    // The frames a headless run without --frames may take: ten minutes of game time. A run that
+    // waits for the level to end, or for its timeline to play out, fails when it gets here.
+    static constexpr int HEADLESS_FRAME_LIMIT = 60 * 60 * 10;
+    // Scripted input (touch timeline); see docs/input.md. Headless, without --frames or
+    // --until-end, the run ends when the timeline has played.
+    std::string inputFile;
     std::optional<std::string> storeFile;  // Saved progress; the player's data folder when unset.
     std::string traceFile;  // JSON-lines trace of game facts; none when empty.
     std::string screenshotFile;  // PNG written after screenshotFrame (the last frame when 0).

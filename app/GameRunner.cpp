@@ -23,21 +23,111 @@ struct TraceFile {
     ~TraceFile() { engine::Trace::Close(); }
 };
 
-// A --store path that could only fail: a folder, or a file in a folder that does not exist.
-// Anything else goes to the store, which copes with damaged files without losing them.
-bool CheckStorePath(const std::string& path) {
+bool OpenTrace(const CommandLine& options) {
+    if (options.traceFile.empty()) {
+        return true;
+    }
+    std::string error;
+    if (!engine::Trace::OpenFile(options.traceFile, &error)) {
+        std::fprintf(stderr, "quiver: --trace %s: %s\n", options.traceFile.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Closes the trace; a run whose trace lost lines fails, since whoever reads it would be misled.
+int CloseTrace(const CommandLine& options, int exitCode) {
+    std::string error;
+    if (!options.traceFile.empty() && !engine::Trace::Close(&error)) {
+        std::fprintf(stderr, "quiver: --trace %s: %s\n", options.traceFile.c_str(), error.c_str());
+        return 1;
+    }
+    return exitCode;
+}
+
+// A --store or --screenshot path that could only fail: a folder, or a file in a folder that does
+// not exist. Anything else goes on: the store copes with damaged files without losing them.
+bool CheckOutputPath(const char* option, const std::string& path) {
     std::error_code status;
     const std::filesystem::path file(path);
     if (std::filesystem::is_directory(file, status)) {
-        std::fprintf(stderr, "quiver: --store %s is a folder, not a file\n", path.c_str());
+        std::fprintf(stderr, "quiver: %s %s is a folder, not a file\n", option, path.c_str());
         return false;
     }
     const std::filesystem::path folder = file.parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder, status)) {
-        std::fprintf(stderr, "quiver: --store %s: folder %s does not exist\n", path.c_str(), folder.string().c_str());
+        std::fprintf(stderr, "quiver: %s %s: folder %s does not exist\n", option, path.c_str(), folder.string().c_str());
         return false;
     }
     return true;
+}
+
+// Refuses files given on the command line that cannot be used, before the game starts.
+bool CheckFiles(const CommandLine& options) {
+    if (options.storeFile && !CheckOutputPath("--store", *options.storeFile)) {
+        return false;
+    }
+    if (!options.screenshotFile.empty() && !CheckOutputPath("--screenshot", options.screenshotFile)) {
+        return false;
+    }
+    if (!options.inputFile.empty() && !std::filesystem::is_regular_file(options.inputFile)) {
+        std::fprintf(stderr, "quiver: --input %s: no such file\n", options.inputFile.c_str());
+        return false;
+    }
+    return true;
+}
+
+GameSession::Options SessionOptions(const CommandLine& options) {
+    GameSession::Options session;
+    session.headless = options.headless;
+    session.contentDir = options.contentDir;
+    session.storeFile = options.storeFile;
+    session.seed = options.seed.value_or(
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    return session;
+}
+
+// Pulses reach a vibration motor, and links a browser, only with a screen; headless runs trace
+// them and no more.
+class PlatformBackends {
+public:
+    explicit PlatformBackends(bool headless) {
+        if (!headless) {
+            _haptics = std::make_unique<engine::SdlHaptics>();
+            engine::Haptics::SetBackend(_haptics.get());
+            engine::Links::SetOpener(&_browser);
+        }
+    }
+    ~PlatformBackends() {
+        engine::Haptics::SetBackend(nullptr);
+        engine::Links::SetOpener(nullptr);
+    }
+    PlatformBackends(const PlatformBackends&) = delete;
+    PlatformBackends& operator=(const PlatformBackends&) = delete;
+
+private:
+    std::unique_ptr<engine::SdlHaptics> _haptics;
+    engine::SdlLinkOpener _browser;
+};
+
+bool InstallContent(GameSession& session) {
+    engine::ContentErrors errors;
+    const bool installed = session.Install(errors);
+    for (const engine::ContentError& error : errors.All()) {
+        std::fprintf(stderr, "%s\n", error.Format().c_str());
+    }
+    if (!installed) {
+        std::fprintf(stderr, "quiver: the content in %s cannot be used\n", session.Content().Root().string().c_str());
+    }
+    return installed;
+}
+
+bool RequestStartScene(const CommandLine& options, engine::SceneManager& scenes) {
+    const bool requested = options.startScene.empty() ? scenes.LoadScene(0) : scenes.LoadScene(options.startScene);
+    if (!requested) {
+        std::fprintf(stderr, "quiver: no start-up scene to load\n");
+    }
+    return requested;
 }
 
 // The window, renderer and input of the run; headless, input and simulation without a window.
@@ -67,119 +157,100 @@ std::unique_ptr<engine::GameDisplay> OpenDisplay(const CommandLine& options, eng
     return display;
 }
 
-}  // namespace
+// When a run stops. A headless run always has a frame limit: --frames, or else
+// HEADLESS_FRAME_LIMIT, which a run waiting for the level to end or the timeline to play out must
+// not reach.
+struct StopRules {
+    int frameLimit = 0;  // 0: no limit
+    bool untilInputEnds = false;
+    const char* limitFailure = nullptr;  // why reaching the limit fails the run; null when it does not
+};
 
-int RunGame(const CommandLine& options) {
-    TraceFile traceCloser;
-    if (!options.traceFile.empty()) {
-        std::string error;
-        if (!engine::Trace::OpenFile(options.traceFile, &error)) {
-            std::fprintf(stderr, "quiver: --trace %s: %s\n", options.traceFile.c_str(), error.c_str());
-            return 1;
-        }
-    }
-    if (options.storeFile && !CheckStorePath(*options.storeFile)) {
-        return 1;
-    }
-    if (!options.inputFile.empty() && !std::filesystem::is_regular_file(options.inputFile)) {
-        std::fprintf(stderr, "quiver: --input %s: no such file\n", options.inputFile.c_str());
-        return 1;
-    }
-
-    GameSession::Options sessionOptions;
-    sessionOptions.headless = options.headless;
-    sessionOptions.contentDir = options.contentDir;
-    sessionOptions.storeFile = options.storeFile;
-    sessionOptions.seed = options.seed.value_or(
-        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    GameSession session(sessionOptions);
-    // Pulses reach a vibration motor, and links a browser, only with a screen; headless runs trace
-    // them and no more.
-    std::unique_ptr<engine::SdlHaptics> haptics;
-    engine::SdlLinkOpener browser;
-    if (!options.headless) {
-        haptics = std::make_unique<engine::SdlHaptics>();
-        engine::Haptics::SetBackend(haptics.get());
-        engine::Links::SetOpener(&browser);
-    }
-    struct PlatformReset {
-        ~PlatformReset() {
-            engine::Haptics::SetBackend(nullptr);
-            engine::Links::SetOpener(nullptr);
-        }
-    } platformReset;
-    engine::Engine& engine = session.Engine();
-    engine::Trace::Event("App", "Start").Field("seed", sessionOptions.seed).Field("headless", options.headless);
-
-    engine::ContentErrors errors;
-    const bool installed = session.Install(errors);
-    for (const engine::ContentError& error : errors.All()) {
-        std::fprintf(stderr, "%s\n", error.Format().c_str());
-    }
-    if (!installed) {
-        std::fprintf(stderr, "quiver: the content in %s cannot be used\n", session.Content().Root().string().c_str());
-        return 1;
-    }
-
-    // Declared after the session, so it goes first: its systems are added to the session's engine.
-    std::unique_ptr<engine::GameDisplay> display = OpenDisplay(options, engine);
-    if (!display) {
-        return 1;
-    }
-
-    engine::SceneManager& scenes = engine.Scenes();
-    const bool requested = options.startScene.empty() ? scenes.LoadScene(0) : scenes.LoadScene(options.startScene);
-    if (!requested) {
-        std::fprintf(stderr, "quiver: no start-up scene to load\n");
-        return 1;
-    }
-
-    int frameLimit = options.frames;
-    if (options.untilEnd && frameLimit == 0 && options.headless) {
-        frameLimit = CommandLine::UNTIL_END_FRAME_LIMIT;
-    }
+StopRules StopRulesFor(const CommandLine& options) {
+    StopRules rules;
+    rules.frameLimit = options.frames;
     // A headless run driven by a timeline alone ends when the timeline has nothing more to play.
-    const bool untilInputEnds = options.headless && frameLimit == 0 && !options.untilEnd && !options.inputFile.empty();
+    rules.untilInputEnds = options.headless && options.frames == 0 && !options.untilEnd && !options.inputFile.empty();
+    if (options.untilEnd) {
+        rules.limitFailure = "--until-end: the level had not ended";
+    } else if (rules.untilInputEnds) {
+        rules.limitFailure = "--input: the timeline had not played out";
+    }
+    if (options.headless && rules.frameLimit == 0) {
+        rules.frameLimit = CommandLine::HEADLESS_FRAME_LIMIT;
+    }
+    return rules;
+}
+
+// Writes the screenshot when this is the frame it was asked for; false when it cannot be written.
+bool SaveScreenshotIfDue(const CommandLine& options, engine::GameDisplay& display, int frame, bool last) {
+    const bool due = !options.screenshotFile.empty() &&
+                     (frame == options.screenshotFrame || (options.screenshotFrame == 0 && last));
+    std::string error;
+    if (due && !display.SaveScreenshot(options.screenshotFile, error)) {
+        std::fprintf(stderr, "quiver: --screenshot %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Runs frames until the run ends or its limit is reached; returns the exit code.
+int RunFrames(const CommandLine& options, GameSession& session, engine::GameDisplay& display) {
+    engine::Engine& engine = session.Engine();
+    const StopRules rules = StopRulesFor(options);
     int frame = 0;
-    bool started = false;
     while (true) {
         engine.Tick();
         ++frame;
-        if (!started) {
-            // The start-up scene is built during the first frame; a failed build leaves the empty
-            // scene the engine starts with.
-            if (scenes.ActiveScene().Path().empty()) {
-                std::fprintf(stderr, "quiver: the start-up scene could not be loaded (see the log)\n");
-                return 1;
-            }
-            started = true;
+        // The start-up scene is built during the first frame; a failed build leaves the empty
+        // scene the engine starts with.
+        if (frame == 1 && engine.Scenes().ActiveScene().Path().empty()) {
+            std::fprintf(stderr, "quiver: the start-up scene could not be loaded (see the log)\n");
+            return 1;
         }
         const bool ended = (options.untilEnd && session.LevelHasEnded()) || engine.QuitRequested() ||
-                           display->QuitRequested() || (untilInputEnds && display->Input().Timeline()->Finished());
-        const bool limitReached = frameLimit > 0 && frame >= frameLimit;
-        const bool last = ended || limitReached;
-        if (!options.screenshotFile.empty() && (frame == options.screenshotFrame || (options.screenshotFrame == 0 && last))) {
-            std::string error;
-            if (!display->SaveScreenshot(options.screenshotFile, error)) {
-                std::fprintf(stderr, "quiver: --screenshot %s\n", error.c_str());
-                return 1;
-            }
+                           display.QuitRequested() || (rules.untilInputEnds && display.Input().Timeline()->Finished());
+        const bool limitReached = rules.frameLimit > 0 && frame >= rules.frameLimit;
+        if (!SaveScreenshotIfDue(options, display, frame, ended || limitReached)) {
+            return 1;
         }
-        display->EndFrame();
+        display.EndFrame();
         if (ended) {
             break;
         }
         if (limitReached) {
-            if (options.untilEnd) {
-                std::fprintf(stderr, "quiver: --until-end: the level had not ended after %d frames\n", frame);
-                engine::Trace::Event("App", "Quit").Field("frames", frame);
+            engine::Trace::Event("App", "Quit").Field("frames", frame);
+            if (rules.limitFailure != nullptr) {
+                std::fprintf(stderr, "quiver: %s after %d frames\n", rules.limitFailure, frame);
                 return 1;
             }
-            break;
+            return 0;
         }
     }
     engine::Trace::Event("App", "Quit").Field("frames", frame);
     return 0;
+}
+
+}  // namespace
+
+int RunGame(const CommandLine& options) {
+    TraceFile traceCloser;
+    if (!OpenTrace(options) || !CheckFiles(options)) {
+        return 1;
+    }
+    const GameSession::Options sessionOptions = SessionOptions(options);
+    GameSession session(sessionOptions);
+    PlatformBackends platform(options.headless);
+    engine::Trace::Event("App", "Start").Field("seed", sessionOptions.seed).Field("headless", options.headless);
+    if (!InstallContent(session)) {
+        return 1;
+    }
+    // Declared after the session, so it goes first: its systems are added to the session's engine.
+    std::unique_ptr<engine::GameDisplay> display = OpenDisplay(options, session.Engine());
+    if (!display || !RequestStartScene(options, session.Engine().Scenes())) {
+        return 1;
+    }
+    return CloseTrace(options, RunFrames(options, session, *display));
 }
 
 }  // namespace quiver

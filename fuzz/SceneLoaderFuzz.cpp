@@ -1,27 +1,24 @@
-// Feeds arbitrary bytes to the scene and template loader. Bad content must only ever give errors:
-// any crash, sanitizer report or leak here is a loader bug.
-//
-// The content folder is a scratch copy of the shipped content and the broken test corpus, so
-// inputs that name their templates ("samples/SampleCrate.json", "templates/LoopA.json") reach
-// real files, cycles included.
+// Feeds arbitrary bytes to the scene and template loader, with every engine and game component
+// type known. Bad content must only ever give errors: any crash, sanitizer report or leak here is
+// a loader bug.
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/content/Content.h"
 #include "engine/content/JsonFile.h"
+#include "engine/RegisterEngineComponents.h"
 #include "engine/content/SceneReader.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
+#include "fuzz/FuzzContent.h"
+#include "game/GameAssets.h"
 #include "tests/engine/content/ContentTestTypes.h"
 
 namespace {
@@ -31,50 +28,34 @@ namespace {
 constexpr size_t CACHE_LIMIT = 256;
 
 struct Harness {
-    std::filesystem::path root;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<engine::Content> content;
 };
 
-Harness* harness = nullptr;
-
-std::filesystem::path MakeRoot() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quiver-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::abort();
-    }
-    const std::filesystem::path root = pattern;
-    const auto options = std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
-    std::filesystem::copy(QUIVER_SOURCE_DIR "/content", root, options);
-    std::filesystem::copy(QUIVER_SOURCE_DIR "/tests/content/broken", root, options);
-    return root;
-}
-
 // The engine and content stay alive to the end: the object registry is a static that may be
-// destroyed before this runs, so only the scratch folder goes.
-void RemoveRoot() {
-    std::error_code ignored;
-    std::filesystem::remove_all(harness->root, ignored);
-}
+// destroyed before they would be.
+Harness* harness = nullptr;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::RegisterComponents();
+    // The broken test content also uses the loader tests' own types.
     engine::ComponentRegistry::Register<engine::test::Sentry>();
     engine::ComponentRegistry::Register<engine::test::Beacon>();
     engine::Layers::SetName(8, "Enemy");
     harness = new Harness;
-    harness->root = MakeRoot();
     harness->engine = std::make_unique<engine::Engine>();
-    harness->content = std::make_unique<engine::Content>(*harness->engine, harness->root);
+    harness->content = std::make_unique<engine::Content>(*harness->engine, fuzz::ScratchContent());
+    engine::RegisterEngineAssetKinds(harness->content->Assets());
+    RegisterGameAssetKinds(harness->content->Assets());
     engine::test::RegisterTestKinds(harness->content->Assets());
-    std::atexit(&RemoveRoot);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Content& content = *harness->content;
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string_view text = fuzz::Text(data, size);
     engine::ContentErrors errors;
     const std::optional<nlohmann::json> document = engine::JsonFile::Parse("Fuzz.json", text, errors);
     if (document) {

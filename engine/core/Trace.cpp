@@ -30,6 +30,7 @@ struct Sink {
     std::string line;  // reused for every line, so an enabled trace does not allocate per line
     bool lineBusy = false;
     std::string pending;  // whole lines not yet written to the file
+    std::string failure;  // why writing the file opened last failed; empty while it has not
     std::atomic<std::thread::id> owner{};
 };
 
@@ -47,9 +48,10 @@ void WritePending(Sink& sink) {
     const bool failed = std::fwrite(sink.pending.data(), 1, size, sink.file) != size;
     sink.pending.clear();
     if (failed) {
+        sink.failure = std::strerror(errno);
         // The log writes to the trace, so report straight to stderr to avoid going in circles.
         std::fprintf(stderr, "trace: writing '%s' failed: %s; trace file output stops\n", sink.path.c_str(),
-                     std::strerror(errno));
+                     sink.failure.c_str());
         std::fclose(sink.file);
         sink.file = nullptr;
     }
@@ -300,6 +302,7 @@ bool Trace::OpenFile(const std::string& path, std::string* error) {
     std::setvbuf(file, nullptr, _IONBF, 0);
     sink.file = file;
     sink.path = path;
+    sink.failure.clear();
     sink.pending.reserve(pendingLimit + pendingLimit / 4);
     sink.owner = std::this_thread::get_id();
     if (!sink.exitHookInstalled) {
@@ -308,16 +311,21 @@ bool Trace::OpenFile(const std::string& path, std::string* error) {
     return true;
 }
 
-void Trace::Close() {
+bool Trace::Close(std::string* error) {
     Sink& sink = TheSink();
-    if (sink.file == nullptr) {
-        return;
-    }
-    WritePending(sink);
     if (sink.file != nullptr) {
-        std::fclose(sink.file);
+        WritePending(sink);
+    }
+    if (sink.file != nullptr) {
+        if (std::fclose(sink.file) != 0 && sink.failure.empty()) {
+            sink.failure = std::strerror(errno);
+        }
         sink.file = nullptr;
     }
+    if (!sink.failure.empty() && error != nullptr) {
+        *error = "writing '" + sink.path + "' failed: " + sink.failure;
+    }
+    return sink.failure.empty();
 }
 
 void Trace::Flush() {

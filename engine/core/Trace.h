@@ -120,8 +120,10 @@ public:
     // Opens path for writing, truncating it, after closing any file already open. On failure
     // returns false, writes the reason to *error when error is not null, and leaves file output off.
     static bool OpenFile(const std::string& path, std::string* error);
-    // Writes out buffered lines and closes the file. In-memory collection is not affected.
-    static void Close();
+    // Writes out buffered lines and closes the file. In-memory collection is not affected. False
+    // when any write to the file opened last failed (lines were lost), with the path and the
+    // reason in *error when error is not null.
+    static bool Close(std::string* error = nullptr);
     // Writes out buffered lines so that readers of the file see every line committed so far.
     static void Flush();
 

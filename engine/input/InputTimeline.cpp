@@ -1,7 +1,9 @@
 #include "engine/input/InputTimeline.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -13,13 +15,70 @@ namespace {
 
 using Json = nlohmann::json;
 
+// 1-based line and column of `text[offset]`.
+std::string LineAndColumn(std::string_view text, size_t offset) {
+    size_t line = 1;
+    size_t column = 1;
+    for (size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return fmt::format("line {}, column {}", line, column);
+}
+
+// Where each entry of the list starts in `text`, which has parsed as JSON (comments allowed): the
+// list is the outermost array, or the array inside the outermost object.
+std::vector<size_t> EntryStarts(std::string_view text) {
+    std::vector<size_t> starts;
+    int depth = 0;
+    int listDepth = -1;
+    bool expectEntry = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '/' && i + 1 < text.size() && (text[i + 1] == '/' || text[i + 1] == '*')) {
+            const bool line = text[i + 1] == '/';
+            const size_t end = line ? text.find('\n', i + 2) : text.find("*/", i + 2);
+            i = end == std::string_view::npos ? text.size() : end + (line ? 0 : 1);
+            continue;
+        }
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            continue;
+        }
+        if (expectEntry && depth == listDepth && c != ']') {
+            starts.push_back(i);
+            expectEntry = false;
+        }
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                i += text[i] == '\\' ? 1 : 0;
+            }
+        } else if (c == '[' || c == '{') {
+            ++depth;
+            if (c == '[' && listDepth < 0 && depth <= 2) {
+                listDepth = depth;
+                expectEntry = true;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        } else if (c == ',' && depth == listDepth) {
+            expectEntry = true;
+        }
+    }
+    return starts;
+}
+
 struct ParseContext {
     std::string_view source;
+    std::string where;  // "line L, column C" of the entry
     size_t index;
     std::string& error;
 
     bool Fail(std::string_view field, std::string_view what) const {
-        error = fmt::format("{}: input[{}].{}: {}", source, index, field, what);
+        error = fmt::format("{}: {}: input[{}].{}: {}", source, where, index, field, what);
         return false;
     }
 };
@@ -45,8 +104,10 @@ bool ReadWhen(const Json& item, const ParseContext& context, InputTimeline::Entr
         return context.Fail(hasFrame ? "time" : "frame", "give exactly one of \"frame\" and \"time\"");
     }
     if (hasFrame) {
+        // Non-negative whole numbers are read as unsigned; anything past int64 is refused, not wrapped.
         const Json& frame = item["frame"];
-        if (!frame.is_number_integer() || frame.get<int64_t>() < 1) {
+        if (!frame.is_number_unsigned() || frame.get<uint64_t>() < 1 ||
+            frame.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
             return context.Fail("frame", "expected a whole frame number >= 1");
         }
         entry.atFrame = true;
@@ -54,7 +115,7 @@ bool ReadWhen(const Json& item, const ParseContext& context, InputTimeline::Entr
         return true;
     }
     const Json& time = item["time"];
-    if (!time.is_number() || time.get<double>() < 0.0) {
+    if (!time.is_number() || !std::isfinite(time.get<double>()) || time.get<double>() < 0.0) {
         return context.Fail("time", "expected seconds >= 0");
     }
     entry.atFrame = false;
@@ -91,17 +152,19 @@ bool ReadTouch(const Json& item, const ParseContext& context, InputTimeline::Ent
     entry.kind = InputTimeline::Entry::Kind::Touch;
     entry.phase = *phase;
     if (item.contains("finger")) {
-        if (!item["finger"].is_number_integer() || item["finger"].get<int>() < 0) {
-            return context.Fail("finger", "expected a finger id >= 0");
+        const Json& finger = item["finger"];
+        constexpr int MAX_FINGER = std::numeric_limits<int>::max();
+        if (!finger.is_number_unsigned() || finger.get<uint64_t>() > static_cast<uint64_t>(MAX_FINGER)) {
+            return context.Fail("finger", fmt::format("expected a finger id from 0 to {}", MAX_FINGER));
         }
-        entry.finger = item["finger"].get<int>();
+        entry.finger = static_cast<int>(finger.get<uint64_t>());
     }
     return ReadPosition(item, context, entry);
 }
 
 bool ReadEntry(const Json& item, const ParseContext& context, InputTimeline::Entry& entry) {
     if (!item.is_object()) {
-        context.error = fmt::format("{}: input[{}]: expected an object", context.source, context.index);
+        context.error = fmt::format("{}: {}: input[{}]: expected an object", context.source, context.where, context.index);
         return false;
     }
     static constexpr std::string_view KNOWN[] = {"frame", "time", "touch", "key", "finger", "position"};
@@ -132,7 +195,8 @@ bool ReadEntry(const Json& item, const ParseContext& context, InputTimeline::Ent
 
 // Fingers must go down before they move or lift, and cannot go down twice. Entries without a
 // position take the finger's last one.
-bool CheckFingerOrder(std::vector<InputTimeline::Entry>& entries, std::string_view source, std::string& error) {
+bool CheckFingerOrder(std::vector<InputTimeline::Entry>& entries, std::string_view source,
+                      const std::vector<std::string>& where, std::string& error) {
     std::map<int, bool> down;
     std::map<int, glm::vec2> lastPosition;
     for (size_t index = 0; index < entries.size(); ++index) {
@@ -142,11 +206,13 @@ bool CheckFingerOrder(std::vector<InputTimeline::Entry>& entries, std::string_vi
         }
         const bool isDown = down[entry.finger];
         if (entry.phase == TouchPhase::Began && isDown) {
-            error = fmt::format("{}: input[{}].touch: finger {} is already down (end it first)", source, index, entry.finger);
+            error = fmt::format("{}: {}: input[{}].touch: finger {} is already down (end it first)", source,
+                                where[index], index, entry.finger);
             return false;
         }
         if (entry.phase != TouchPhase::Began && !isDown) {
-            error = fmt::format("{}: input[{}].touch: finger {} is not down (begin it first)", source, index, entry.finger);
+            error = fmt::format("{}: {}: input[{}].touch: finger {} is not down (begin it first)", source,
+                                where[index], index, entry.finger);
             return false;
         }
         down[entry.finger] = entry.phase != TouchPhase::Ended && entry.phase != TouchPhase::Canceled;
@@ -173,9 +239,18 @@ std::optional<InputTimeline> InputTimeline::Load(const std::string& path, std::s
 }
 
 std::optional<InputTimeline> InputTimeline::Parse(std::string_view text, std::string_view source, std::string& error) {
-    const Json root = Json::parse(text, nullptr, false, true);
-    if (root.is_discarded()) {
-        error = fmt::format("{}: not valid JSON", source);
+    Json root;
+    try {
+        root = Json::parse(text.begin(), text.end(), nullptr, true, true);
+    } catch (const Json::exception& failure) {
+        // nlohmann's message starts with its own prefix and position; ours says them better.
+        const std::string_view what = failure.what();
+        const size_t colon = what.find(": ");
+        const std::string_view reason = colon == std::string_view::npos ? what : what.substr(colon + 2);
+        const auto* parseError = dynamic_cast<const Json::parse_error*>(&failure);
+        // The byte after the error.
+        const size_t at = parseError != nullptr && parseError->byte > 0 ? parseError->byte - 1 : text.size();
+        error = fmt::format("{}: {}: {}", source, LineAndColumn(text, at), reason);
         return std::nullopt;
     }
     const Json* list = &root;
@@ -190,16 +265,21 @@ std::optional<InputTimeline> InputTimeline::Parse(std::string_view text, std::st
         error = fmt::format("{}: input: expected a list of entries", source);
         return std::nullopt;
     }
+    const std::vector<size_t> starts = EntryStarts(text);
+    std::vector<std::string> where(list->size());
+    for (size_t index = 0; index < where.size(); ++index) {
+        where[index] = LineAndColumn(text, index < starts.size() ? starts[index] : text.size());
+    }
     InputTimeline timeline;
     timeline._entries.reserve(list->size());
     for (size_t index = 0; index < list->size(); ++index) {
         Entry entry;
-        if (!ReadEntry((*list)[index], ParseContext{source, index, error}, entry)) {
+        if (!ReadEntry((*list)[index], ParseContext{source, where[index], index, error}, entry)) {
             return std::nullopt;
         }
         timeline._entries.push_back(entry);
     }
-    if (!CheckFingerOrder(timeline._entries, source, error)) {
+    if (!CheckFingerOrder(timeline._entries, source, where, error)) {
         return std::nullopt;
     }
     timeline._releaseKeys.reserve(timeline._entries.size());

@@ -66,13 +66,21 @@ TEST(InputTimeline, BadTimelinesNameTheEntryAndField) {
         const char* error;
     };
     const Case cases[] = {
-        {"{", "test.json: not valid JSON"},
+        {"[\n  {\"frame\": 1,,", "test.json: line 2, column 15: syntax error"},
         {R"({"events": []})", "expected {\"input\": [entries]}"},
         {R"([{"frame": 1, "touch": "Began", "position": [0.5, 0.5], "speed": 3}])", "input[0].speed: unknown field"},
         {R"([{"touch": "Began", "position": [0.5, 0.5]}])", "input[0].frame: give exactly one of"},
         {R"([{"frame": 1, "time": 0.5, "touch": "Began", "position": [0.5, 0.5]}])", "input[0].time: give exactly one"},
         {R"([{"frame": 0, "touch": "Began", "position": [0.5, 0.5]}])", "input[0].frame: expected a whole frame number >= 1"},
+        {R"([{"frame": 1.5, "touch": "Began", "position": [0.5, 0.5]}])", "input[0].frame: expected a whole frame"},
+        // Past int64: refused, not wrapped round to a small or negative frame.
+        {R"([{"frame": 9223372036854775808, "touch": "Began", "position": [0.5, 0.5]}])", "input[0].frame: expected"},
+        {R"([{"frame": 18446744073709551617, "touch": "Began", "position": [0.5, 0.5]}])", "input[0].frame: expected"},
         {R"([{"time": -1, "touch": "Began", "position": [0.5, 0.5]}])", "input[0].time: expected seconds >= 0"},
+        {R"([{"frame": 1, "touch": "Began", "position": [0.5, 0.5], "finger": -1}])", "input[0].finger: expected a finger id"},
+        // 2^32 + 1 would be finger 1 if cut to 32 bits.
+        {R"([{"frame": 1, "touch": "Began", "position": [0.5, 0.5], "finger": 4294967297}])",
+         "input[0].finger: expected a finger id from 0 to 2147483647"},
         {R"([{"frame": 1, "touch": "Pressed", "position": [0.5, 0.5]}])", "input[0].touch: expected one of"},
         {R"([{"frame": 1, "touch": "Began"}])", "input[0].position: missing"},
         {R"([{"frame": 1, "touch": "Began", "position": [1.5, 0.5]}])", "input[0].position: [1.5, 0.5] is off screen"},
@@ -89,6 +97,21 @@ TEST(InputTimeline, BadTimelinesNameTheEntryAndField) {
         EXPECT_FALSE(InputTimeline::Parse(test.text, "test.json", error).has_value()) << test.text;
         EXPECT_NE(error.find(test.error), std::string::npos) << test.text << "\n  gave: " << error;
     }
+}
+
+TEST(InputTimeline, ErrorsGiveTheLineAndColumnOfTheEntry) {
+    const char* text = R"({"input": [
+    {"frame": 1, "touch": "Began", "position": [0.5, 0.5]}, /* a comment, with [brackets] */
+    // "a line comment", {
+    {"frame": 2, "touch": "Moved", "position": [0.5, "0.5,"]}
+]})";
+    std::string error;
+    EXPECT_FALSE(InputTimeline::Parse(text, "test.json", error).has_value());
+    EXPECT_EQ(error, "test.json: line 4, column 5: input[1].position: expected [x, y] in screen fractions");
+
+    // Finger order is checked after reading, and still points at the entry.
+    EXPECT_FALSE(InputTimeline::Parse("[\n\n  {\"frame\": 2, \"touch\": \"Ended\"}]", "test.json", error).has_value());
+    EXPECT_EQ(error, "test.json: line 3, column 3: input[0].touch: finger 0 is not down (begin it first)");
 }
 
 TEST(InputTimeline, MissingFileIsNamed) {
