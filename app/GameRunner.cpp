@@ -111,19 +111,19 @@ private:
 };
 
 bool InstallContent(GameSession& session) {
+    // Install logs what it finds (to standard error and the trace); printing it here again would
+    // tell every settings error twice.
     engine::ContentErrors errors;
     const bool installed = session.Install(errors);
-    for (const engine::ContentError& error : errors.All()) {
-        std::fprintf(stderr, "%s\n", error.Format().c_str());
-    }
     if (!installed) {
         std::fprintf(stderr, "quiver: the content in %s cannot be used\n", session.Content().Root().string().c_str());
     }
     return installed;
 }
 
-bool RequestStartScene(const CommandLine& options, engine::SceneManager& scenes) {
-    const bool requested = options.startScene.empty() ? scenes.LoadScene(0) : scenes.LoadScene(options.startScene);
+bool RequestStartScene(const CommandLine& options, GameSession& session) {
+    const bool requested =
+        options.startScene.empty() ? session.Engine().Scenes().LoadScene(0) : session.StartScene(options.startScene);
     if (!requested) {
         std::fprintf(stderr, "quiver: no start-up scene to load\n");
     }
@@ -199,14 +199,19 @@ int RunFrames(const CommandLine& options, GameSession& session, engine::GameDisp
     engine::Engine& engine = session.Engine();
     const StopRules rules = StopRulesFor(options);
     int frame = 0;
+    bool started = false;
     while (true) {
         engine.Tick();
         ++frame;
-        // The start-up scene is built during the first frame; a failed build leaves the empty
-        // scene the engine starts with.
-        if (frame == 1 && engine.Scenes().ActiveScene().Path().empty()) {
-            std::fprintf(stderr, "quiver: the start-up scene could not be loaded (see the log)\n");
-            return 1;
+        if (!started) {
+            // The start-up scene is built during the first frame (a --scene one after the loader
+            // scene); a failed build leaves the scene before it.
+            const std::string& active = engine.Scenes().ActiveScene().Path();
+            started = options.startScene.empty() ? !active.empty() : active == options.startScene;
+            if (!started && !engine.Scenes().IsLoadPending()) {
+                std::fprintf(stderr, "quiver: the start-up scene could not be loaded (see the log)\n");
+                return 1;
+            }
         }
         const bool ended = (options.untilEnd && session.LevelHasEnded()) || engine.QuitRequested() ||
                            display.QuitRequested() || (rules.untilInputEnds && display.Input().Timeline()->Finished());
@@ -247,7 +252,7 @@ int RunGame(const CommandLine& options) {
     }
     // Declared after the session, so it goes first: its systems are added to the session's engine.
     std::unique_ptr<engine::GameDisplay> display = OpenDisplay(options, session.Engine());
-    if (!display || !RequestStartScene(options, session.Engine().Scenes())) {
+    if (!display || !RequestStartScene(options, session)) {
         return 1;
     }
     return CloseTrace(options, RunFrames(options, session, *display));

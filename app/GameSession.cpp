@@ -1,10 +1,14 @@
 #include "app/GameSession.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "engine/RegisterEngineComponents.h"
 #include "engine/core/Log.h"
 #include "game/GameAssets.h"
 #include "game/GameComponents.h"
 #include "game/core/GameLoop.h"
+#include "game/core/LoadSystem.h"
 
 namespace quiver {
 namespace {
@@ -50,6 +54,24 @@ GameSession::~GameSession() {
 
 bool GameSession::Install(engine::ContentErrors& errors) {
     return _content.Install(errors);
+}
+
+bool GameSession::StartScene(const std::string& path) {
+    engine::SceneManager& scenes = _engine.Scenes();
+    constexpr int LOADER_BUILD_INDEX = 1;
+    const int buildIndex = scenes.BuildIndexOf(path);
+    if (scenes.BuildList().size() <= static_cast<size_t>(LOADER_BUILD_INDEX) ||
+        (buildIndex >= 0 && buildIndex <= LOADER_BUILD_INDEX)) {
+        return scenes.LoadScene(path);
+    }
+    // The loader asks for the scene a frame later; a missing file is better told now.
+    std::error_code status;
+    if (!std::filesystem::is_regular_file(_content.Root() / path, status)) {
+        engine::Log::Error("Scene {} is not in the content folder {}", path, _content.Root().string());
+        return false;
+    }
+    LoadSystem::PlayOnItsOwn(path);
+    return scenes.LoadScene(LOADER_BUILD_INDEX);
 }
 
 bool GameSession::LevelHasEnded() const {

@@ -46,6 +46,12 @@ public:
     // The view a headless run lays its screens out for: a portrait phone.
     static constexpr int DEFAULT_WIDTH = 540;
     static constexpr int DEFAULT_HEIGHT = 960;
+    // Asks for the run to start on the scene at `path`. It is played through the level loader
+    // (the scene at build index 1), as levels are, so that its result screens and restart button
+    // work: a win there stores no progress and continuing goes on to the stored level. A scene of
+    // the start-up chain, or content without a loader scene, is loaded alone. False when the scene
+    // cannot be asked for.
+    bool StartScene(const std::string& path);
     // True once a level has been played and its outcome decided.
     bool LevelHasEnded() const;
 

@@ -1,5 +1,7 @@
 #include "engine/RegisterEngineComponents.h"
 
+#include <fmt/format.h>
+
 #include "engine/animation/AnimationAssets.h"
 #include "engine/animation/Animator.h"
 #include "engine/camera/CameraBrain.h"
@@ -11,6 +13,7 @@
 #include "engine/core/MeshData.h"
 #include "engine/navigation/NavGeometry.h"
 #include "engine/navigation/NavGeometryProviders.h"
+#include "engine/navigation/NavMeshData.h"
 #include "engine/navigation/RegisterNavigationComponents.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -68,6 +71,22 @@ void RegisterEngineAssetKinds(AssetRegistry& assets) {
     RegisterAnimationAssetKinds(assets);
     RegisterUiAssetKinds(assets);
     RegisterRenderAssetKinds(assets);
+    // The navigation system reads the mesh cache beside a scene itself; as a kind, the cache is
+    // also checked by `quiver validate`, which loads every file of a kind it knows.
+    assets.RegisterKind(
+        "navMeshCache",
+        [](const AssetSource& source) -> std::shared_ptr<const void> {
+            auto cache = std::make_shared<NavMeshData>();
+            std::string error;
+            if (!cache->ReadFile(source.fullPath, error)) {
+                source.errors.Add(source.path, fmt::format("damaged navigation mesh cache ({}): delete it, or load "
+                                                           "its level to rebuild it",
+                                                           error));
+                return nullptr;
+            }
+            return cache;
+        },
+        {std::string(NavMeshData::FILE_EXTENSION)});
 }
 
 }  // namespace engine

@@ -77,18 +77,19 @@ public:
     }
 
     bool ReadVector(const nlohmann::json& value, std::string_view where, glm::vec3& out) {
-        if (!value.is_array() || value.size() != 3 || !AllNumbers(value)) {
-            Error(where, "expected an array of 3 numbers");
+        float numbers[3];
+        if (!value.is_array() || value.size() != 3 || !ReadNumbers(value, numbers)) {
+            Error(where, "expected an array of 3 numbers (each at most 3.4e38)");
             return false;
         }
-        out = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+        out = {numbers[0], numbers[1], numbers[2]};
         return true;
     }
 
     bool ReadRotation(const nlohmann::json& value, std::string_view where, glm::quat& out) {
-        if (value.is_array() && value.size() == 4 && AllNumbers(value)) {
-            const glm::quat rotation(value[3].get<float>(), value[0].get<float>(), value[1].get<float>(),
-                                     value[2].get<float>());
+        float numbers[4];
+        if (value.is_array() && value.size() == 4 && ReadNumbers(value, numbers)) {
+            const glm::quat rotation(numbers[3], numbers[0], numbers[1], numbers[2]);
             if (!(glm::length(rotation) > 1e-6f)) {
                 Error(where, "a quaternion [x, y, z, w] must not be all zeros");
                 return false;
@@ -96,29 +97,37 @@ public:
             out = glm::normalize(rotation);
             return true;
         }
-        glm::vec3 degrees;
-        if (!value.is_array() || value.size() != 3 || !AllNumbers(value)) {
+        if (!value.is_array() || value.size() != 3 || !ReadNumbers(value, numbers)) {
             Error(where, "expected Euler angles in degrees [x, y, z] or a quaternion [x, y, z, w]");
             return false;
         }
-        ReadVector(value, where, degrees);
-        out = Transform::FromEuler(degrees);
+        out = Transform::FromEuler({numbers[0], numbers[1], numbers[2]});
         return true;
     }
 
     bool ReadTime(const nlohmann::json& key, std::string_view where, float& time) {
         auto found = key.find("time");
-        if (found == key.end() || !found->is_number() || found->get<float>() < 0.0f) {
+        float seconds = 0.0f;
+        std::string error;
+        if (found == key.end() || !JsonFile::ToFloat(*found, seconds, error) || seconds < 0.0f) {
             Error(where, "\"time\" must be a number of seconds >= 0");
             return false;
         }
-        time = found->get<float>();
+        time = seconds;
         return true;
     }
 
 private:
-    static bool AllNumbers(const nlohmann::json& array) {
-        return std::all_of(array.begin(), array.end(), [](const nlohmann::json& item) { return item.is_number(); });
+    // The numbers of an array of `array.size()` (at most 4); false when one is not a number a float holds.
+    static bool ReadNumbers(const nlohmann::json& array, float* out) {
+        assert(array.size() <= 4 && "Checked by the caller");
+        std::string error;
+        for (size_t i = 0; i < array.size(); ++i) {
+            if (!JsonFile::ToFloat(array[i], out[i], error)) {
+                return false;
+            }
+        }
+        return true;
     }
 
     std::string_view _source;
@@ -294,7 +303,9 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& des
         return nullptr;
     }
     const auto length = description.find("length");
-    if (length == description.end() || !length->is_number() || length->get<float>() < 0.0f) {
+    float seconds = 0.0f;
+    std::string error;
+    if (length == description.end() || !JsonFile::ToFloat(*length, seconds, error) || seconds < 0.0f) {
         reader.Error("length", "must be a number of seconds >= 0");
         return nullptr;
     }
@@ -302,7 +313,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& des
     if (loop != description.end() && !loop->is_boolean()) {
         reader.Error("loop", "must be true or false");
     }
-    auto clip = std::make_shared<AnimationClip>(reader.Value(description, "name", std::string(source), ""), length->get<float>(),
+    auto clip = std::make_shared<AnimationClip>(reader.Value(description, "name", std::string(source), ""), seconds,
                                                 loop != description.end() && loop->is_boolean() && loop->get<bool>());
     if (auto bones = description.find("bones"); bones != description.end()) {
         ReadBones(reader, *clip, *bones);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/JsonValue.h"
+#include "engine/content/JsonFile.h"
 
 namespace engine {
 namespace {
@@ -130,10 +131,10 @@ void ControllerReader::ReadParameter(const nlohmann::json& parameter, const std:
     }
     switch (type->type) {
         case AnimatorParameterType::Float:
-            _controller.AddFloat(name, hasDefault && defaultValue->is_number() ? defaultValue->get<float>() : 0.0f);
+            _controller.AddFloat(name, hasDefault ? Value(parameter, "default", 0.0f, where + " \"" + name + "\"") : 0.0f);
             break;
         case AnimatorParameterType::Int:
-            _controller.AddInteger(name, hasDefault && defaultValue->is_number() ? defaultValue->get<int>() : 0);
+            _controller.AddInteger(name, hasDefault ? Value(parameter, "default", 0, where + " \"" + name + "\"") : 0);
             break;
         case AnimatorParameterType::Bool:
             _controller.AddBool(name, hasDefault && defaultValue->is_boolean() && defaultValue->get<bool>());
@@ -186,19 +187,22 @@ void ControllerReader::ReadStates(const nlohmann::json& states, int layer, const
         }
         std::shared_ptr<const AnimationClip> clip;
         if (auto clipName = state.find("clip"); clipName != state.end()) {
-            clip = clipName->is_string() && _resolveClip ? _resolveClip(clipName->get<std::string>()) : nullptr;
-            if (clip == nullptr) {
-                Error(stateWhere + " \"" + name + "\".clip", fmt::format("no clip {}", clipName->dump()));
+            if (!clipName->is_string()) {
+                Error(stateWhere + " \"" + name + "\".clip", "must be the name of a clip");
+            } else if (clip = _resolveClip ? _resolveClip(clipName->get<std::string>()) : nullptr; clip == nullptr) {
+                Error(stateWhere + " \"" + name + "\".clip", fmt::format("no clip \"{}\"", clipName->get<std::string>()));
             }
         }
         _controller.AddState(layer, name, std::move(clip), Value(state, "speed", 1.0f, stateWhere));
     }
     for (size_t i = 0; i < states.size(); ++i) {
         const nlohmann::json& state = states[i];
-        if (state.is_object() && state.contains("transitions") && state["name"].is_string()) {
-            const std::string name = state["name"].get<std::string>();
-            ReadTransitions(state["transitions"], layer, name,
-                            fmt::format("{}.states[{}] \"{}\".transitions", where, i, name));
+        // A state without a name was reported above and has no transitions to read.
+        const auto name = state.is_object() ? state.find("name") : state.end();
+        const auto transitions = state.is_object() ? state.find("transitions") : state.end();
+        if (name != state.end() && name->is_string() && transitions != state.end()) {
+            ReadTransitions(*transitions, layer, name->get<std::string>(),
+                            fmt::format("{}.states[{}] \"{}\".transitions", where, i, name->get<std::string>()));
         }
     }
 }
@@ -230,10 +234,12 @@ void ControllerReader::ReadTransition(const nlohmann::json& transition, int laye
     AnimatorTransition& added = from.empty() ? _controller.AddAnyStateTransition(layer, to, duration)
                                              : _controller.AddTransition(layer, from, to, duration);
     if (auto exitTime = transition.find("exitTime"); exitTime != transition.end()) {
-        if (!exitTime->is_number() || exitTime->get<float>() < 0.0f) {
+        float normalisedTime = 0.0f;
+        std::string error;
+        if (!JsonFile::ToFloat(*exitTime, normalisedTime, error) || normalisedTime < 0.0f) {
             Error(where + ".exitTime", "must be a normalised time >= 0");
         } else {
-            added.WithExitTime(exitTime->get<float>());
+            added.WithExitTime(normalisedTime);
         }
     }
     added.canTransitionToSelf = Value(transition, "canTransitionToSelf", true, where);
@@ -276,11 +282,13 @@ void ControllerReader::ReadConditions(const nlohmann::json& conditions, Animator
         }
         const auto value = condition.find("value");
         const bool needsValue = type == AnimatorParameterType::Int || type == AnimatorParameterType::Float;
-        if (needsValue && (value == condition.end() || !value->is_number())) {
-            Error(conditionWhere + ".value", "must be a number");
+        float threshold = 0.0f;
+        std::string error;
+        if (needsValue && (value == condition.end() || !JsonFile::ToFloat(*value, threshold, error))) {
+            Error(conditionWhere + ".value", error.empty() ? "must be a number" : error);
             continue;
         }
-        transition.When(MakeCondition(parameter, mode->mode, needsValue ? value->get<float>() : 0.0f));
+        transition.When(MakeCondition(parameter, mode->mode, threshold));
     }
 }
 

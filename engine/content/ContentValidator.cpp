@@ -14,7 +14,8 @@ namespace engine {
 namespace {
 
 // Content files under root, relative to it with '/' separators, in path order; hidden files and
-// folders are left out.
+// folders are left out. Links to folders are not followed, so a link loop is never walked; a link
+// that leads nowhere (or round in a circle) is reported.
 std::vector<std::string> ContentFiles(const std::filesystem::path& root, ContentErrors& errors) {
     std::vector<std::string> files;
     std::error_code status;
@@ -25,17 +26,22 @@ std::vector<std::string> ContentFiles(const std::filesystem::path& root, Content
     }
     for (; it != std::filesystem::recursive_directory_iterator(); it.increment(status)) {
         if (status) {
-            errors.Add(it->path().string(), fmt::format("cannot read: {}", status.message()));
+            errors.Add(root.string(), fmt::format("cannot read the content folder: {}", status.message()));
             break;
         }
+        const std::string relative = it->path().lexically_relative(root).generic_string();
+        std::error_code entryStatus;
         if (it->path().filename().string().starts_with('.')) {
-            if (it->is_directory()) {
+            if (it->is_directory(entryStatus) && !it->is_symlink(entryStatus)) {
                 it.disable_recursion_pending();
             }
             continue;
         }
-        if (it->is_regular_file()) {
-            files.push_back(std::filesystem::relative(it->path(), root).generic_string());
+        const bool regular = it->is_regular_file(entryStatus);
+        if (entryStatus) {
+            errors.Add(relative, fmt::format("cannot read: {}", entryStatus.message()));
+        } else if (regular) {
+            files.push_back(relative);
         }
     }
     std::sort(files.begin(), files.end());

@@ -1,5 +1,7 @@
 #include "engine/content/ValueReader.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -34,24 +36,15 @@ void PutInteger(void* field, int64_t number) {
 }
 
 bool ReadInteger(const json& value, const FieldType& type, void* field, std::string& error) {
-    if (!value.is_number_integer()) {
-        error = value.is_number() ? "expected a whole number, got a fraction" : Expected("a whole number", value);
-        return false;
-    }
     const int bits = type.integerBytes * 8;
-    if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) {
-        if (type.isSigned || bits < 64) {
-            error = fmt::format("{} is out of range", value.get<uint64_t>());
-            return false;
-        }
+    if (!type.isSigned && bits >= 64 && value.is_number_unsigned()) {
         std::memcpy(field, &value.get_ref<const json::number_unsigned_t&>(), sizeof(uint64_t));
         return true;
     }
-    const int64_t number = value.get<int64_t>();
     const int64_t low = type.isSigned ? (bits >= 64 ? INT64_MIN : -(int64_t{1} << (bits - 1))) : 0;
     const int64_t high = bits >= 64 ? INT64_MAX : (type.isSigned ? (int64_t{1} << (bits - 1)) - 1 : (int64_t{1} << bits) - 1);
-    if (number < low || number > high) {
-        error = fmt::format("{} is outside {}..{}", number, low, high);
+    int64_t number = 0;
+    if (!JsonFile::ToWhole(value, low, high, number, error)) {
         return false;
     }
     switch (type.integerBytes) {
@@ -77,13 +70,15 @@ bool ReadFloats(const json& value, float* out, size_t count, std::string& error)
                                  : Expected(fmt::format("a list of {} numbers", count), value);
         return false;
     }
+    assert(count <= 4 && "Vectors have at most four numbers");
+    float read[4];
     for (size_t i = 0; i < count; ++i) {
-        if (!value[i].is_number()) {
-            error = fmt::format("item {}: {}", i, Expected("a number", value[i]));
+        if (!JsonFile::ToFloat(value[i], read[i], error)) {
+            error = fmt::format("item {}: {}", i, error);
             return false;
         }
-        out[i] = value[i].get<float>();
     }
+    std::copy(read, read + count, out);
     return true;
 }
 
@@ -197,12 +192,14 @@ bool ReadKeyframe(const json& value, Keyframe& key, std::string& error) {
         while (slot < 4 && name != names[slot]) {
             ++slot;
         }
-        if (slot == 4 || !number.is_number()) {
-            error = slot == 4 ? fmt::format("unknown key \"{}\" in a curve key", name)
-                              : fmt::format("{}: {}", name, Expected("a number", number));
+        if (slot == 4) {
+            error = fmt::format("unknown key \"{}\" in a curve key", name);
             return false;
         }
-        *slots[slot] = number.get<float>();
+        if (!JsonFile::ToFloat(number, *slots[slot], error)) {
+            error = fmt::format("{}: {}", name, error);
+            return false;
+        }
     }
     if (!value.contains("time") || !value.contains("value")) {
         error = "a curve key needs \"time\" and \"value\"";
@@ -312,10 +309,9 @@ bool ValueReader::ReadPlain(const json& value, const FieldType& type, void* fiel
             }
             if (type.isDouble) {
                 *static_cast<double*>(field) = value.get<double>();
-            } else {
-                *static_cast<float*>(field) = value.get<float>();
+                return true;
             }
-            return true;
+            return JsonFile::ToFloat(value, *static_cast<float*>(field), error);
         case FieldKind::String:
             if (!value.is_string()) {
                 error = Expected("text", value);

@@ -4,11 +4,65 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <type_traits>
 #include <utility>
+
+#include "engine/core/Object.h"
 
 namespace engine {
 
+class Component;
 class RoutineScheduler;
+
+namespace detail {
+
+template <typename T>
+concept CompleteType = requires { sizeof(T); };
+
+// What a raw pointer or reference may not name in a routine's parameters: an engine object, or
+// any polymorphic class (an interface such as a damage contract is implemented by a component).
+// A class the routine cannot see whole might be either.
+template <typename T>
+constexpr bool MayDangleAcrossWaits() {
+    using Pointee = std::remove_cvref_t<std::remove_pointer_t<std::remove_cvref_t<T>>>;
+    if constexpr (!std::is_class_v<Pointee> && !std::is_union_v<Pointee>) {
+        return false;
+    } else if constexpr (!CompleteType<Pointee>) {
+        return true;
+    } else {
+        return std::is_base_of_v<Object, Pointee> || std::is_polymorphic_v<Pointee>;
+    }
+}
+
+template <typename T>
+constexpr bool IsRawHandleTo() {
+    return std::is_pointer_v<std::remove_cvref_t<T>> || std::is_reference_v<T>;
+}
+
+template <typename T>
+constexpr bool IsRejectedParameter() {
+    return IsRawHandleTo<T>() && MayDangleAcrossWaits<T>();
+}
+
+// A member routine's first parameter is its object (`*this`): the scheduler stops a component's
+// routines before the component dies, so its owner may be held. A free routine whose first
+// parameter is a component reference is taken for the same.
+template <typename T>
+constexpr bool IsOwnerParameter() {
+    using Owner = std::remove_cvref_t<T>;
+    if constexpr (!std::is_lvalue_reference_v<T> || !CompleteType<Owner>) {
+        return false;
+    } else {
+        return std::is_base_of_v<Component, Owner> || !MayDangleAcrossWaits<T>();
+    }
+}
+
+template <typename First, typename... Rest>
+constexpr bool FirstIsOwnerOrSafe() {
+    return IsOwnerParameter<First>() || !IsRejectedParameter<First>();
+}
+
+}  // namespace detail
 
 // Names one started routine. Handles are generational: once the routine has ended or been stopped
 // its handle names nothing, even after its slot is reused.
@@ -30,7 +84,12 @@ struct RoutineHandle {
 // Awaiting another Routine runs it nested, as part of this one; stopping the outer routine stops
 // the nested one too. Frames come from FramePool. Routines must not throw.
 //
-// Pass state to a routine as parameters by value: a lambda coroutine's captures die with the
+// A routine keeps its parameters in its frame for as long as it runs, and an engine object can be
+// destroyed at any wait. So a routine takes no raw pointer or reference to an engine object (nor
+// to an interface that one implements) except its own component, `*this`: pass an
+// engine::Ref<T> by value instead, and read it again after every wait. The compiler refuses such
+// parameters. Locals are the same, and no compiler checks them: do not keep `T*` from before a
+// wait to after it. Lambda coroutines are no way round this either: their captures die with the
 // lambda object, long before the routine ends.
 class Routine {
 public:
@@ -47,6 +106,21 @@ public:
         RoutineScheduler* scheduler = nullptr;
         uint32_t record = UINT32_MAX;  // The started routine this frame runs as part of.
         std::coroutine_handle<> parent;  // The frame awaiting this one, when nested.
+
+        promise_type() = default;
+
+        // Sees the routine's parameters (for a member routine, its object first).
+        template <typename First, typename... Rest>
+        explicit promise_type(First&&, Rest&&...) noexcept {
+            static_assert(detail::FirstIsOwnerOrSafe<First>(),
+                          "A routine must not take a raw pointer or reference to an engine object: the "
+                          "object may be destroyed while the routine waits. Take an engine::Ref<T> by "
+                          "value and read it again after every wait.");
+            static_assert((!detail::IsRejectedParameter<Rest>() && ...),
+                          "A routine must not take a raw pointer or reference to an engine object: the "
+                          "object may be destroyed while the routine waits. Take an engine::Ref<T> by "
+                          "value and read it again after every wait.");
+        }
 
         Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() const noexcept { return {}; }

@@ -16,7 +16,7 @@ namespace engine {
 struct TraceClock {
     int64_t frame = 0;    // frames since start
     double time = 0;      // game seconds (scaled, paused with the game)
-    double realTime = 0;  // wall seconds since start
+    double realTime = 0;  // unscaled seconds since start (headless: frames / 60)
 };
 
 // The process-wide trace sink: one JSON object per line, one game fact per line. Every part of

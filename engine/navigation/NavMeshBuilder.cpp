@@ -4,6 +4,8 @@
 #include <cmath>
 #include <memory>
 
+#include <fmt/format.h>
+
 #include <recastnavigation/DetourAlloc.h>
 #include <recastnavigation/DetourTileCacheBuilder.h>
 #include <recastnavigation/Recast.h>
@@ -16,7 +18,6 @@ namespace engine {
 namespace {
 
 constexpr float MAX_SIMPLIFICATION_ERROR = 1.3f;
-constexpr int MAX_LAYERS_PER_TILE = 32;
 
 struct HeightfieldDeleter {
     void operator()(rcHeightfield* field) const { rcFreeHeightField(field); }
@@ -172,7 +173,7 @@ bool TileRasteriser::BuildTile(int tileX, int tileZ, std::string& error) {
 }
 
 bool TileRasteriser::StoreLayers(int tileX, int tileZ, const rcHeightfieldLayerSet& layers, std::string& error) {
-    const int count = std::min(layers.nlayers, MAX_LAYERS_PER_TILE);
+    const int count = std::min(layers.nlayers, NavMeshData::MAX_LAYERS_PER_TILE);
     for (int i = 0; i < count; ++i) {
         const rcHeightfieldLayer& layer = layers.layers[i];
         dtTileCacheLayerHeader header{};
@@ -232,6 +233,11 @@ bool NavMeshBuilder::Build(const NavGeometry& geometry, const NavMeshSettings& s
     rcCalcGridSize(boundsMin, boundsMax, grid.cellSize, &cellsX, &cellsZ);
     data.tilesX = std::max(1, (cellsX + grid.tileSize - 1) / grid.tileSize);
     data.tilesZ = std::max(1, (cellsZ + grid.tileSize - 1) / grid.tileSize);
+    if (int64_t{data.tilesX} * data.tilesZ > NavMeshData::MAX_TILES) {
+        error = fmt::format("{} x {} tiles is more than {}; use a larger tileSize or cellSize", data.tilesX,
+                            data.tilesZ, NavMeshData::MAX_TILES);
+        return false;
+    }
 
     TileRasteriser rasteriser(geometry, grid, data);
     for (int z = 0; z < data.tilesZ; ++z) {

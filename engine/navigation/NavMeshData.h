@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -13,6 +15,14 @@ namespace engine {
 // compressed layer per tile and height level. This is what the mesh cache writes beside a scene;
 // loading it needs no rasterisation, only the (cheap) polygon build of each tile.
 struct NavMeshData {
+    // Limits of what a build makes and a cache file may hold. Detour's polygon references leave
+    // 14 bits for the tile; a layer's side is one byte; the file limit is far above any level.
+    static constexpr int MAX_TILES = 1 << 14;  // tilesX * tilesZ * maxLayersPerTile
+    static constexpr int MAX_LAYERS_PER_TILE = 32;
+    static constexpr int MAX_TILE_SIZE = 255;  // Cells, border included.
+    static constexpr uintmax_t MAX_FILE_BYTES = uintmax_t{256} << 20;
+    static constexpr std::string_view FILE_EXTENSION = ".navmesh";
+
     uint64_t hash = 0;  // Of the geometry and settings it was built from.
     glm::vec3 origin{0.0f};
     float cellSize = 0.0f;
@@ -29,10 +39,13 @@ struct NavMeshData {
 
     float TileWorldSize() const { return static_cast<float>(tileSize) * cellSize; }
 
-    // The cache file format. Reading checks every size against the file, so a damaged or
-    // foreign file is refused with a reason, never trusted.
+    // The cache file format. Reading checks every count and size against the limits above and
+    // against the bytes left, and a checksum covers the header and the layers, so a damaged or
+    // foreign file is refused with a reason (this data left unchanged), never trusted.
     bool WriteFile(const std::filesystem::path& path, std::string& error) const;
     bool ReadFile(const std::filesystem::path& path, std::string& error);
+    // The same from bytes already in memory; safe on any bytes.
+    bool Read(std::span<const uint8_t> bytes, std::string& error);
 };
 
 }  // namespace engine

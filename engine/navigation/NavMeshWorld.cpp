@@ -141,7 +141,7 @@ bool NavMeshWorld::Init(const NavMeshData& data, std::span<const Link> links, in
     const dtTileCacheParams cacheParams = CacheParameters(data, maxObstacles);
     const int maxTiles = NextPowerOfTwo(cacheParams.maxTiles);
     const int tileBits = Log2(maxTiles);
-    if (tileBits > 14) {
+    if (maxTiles > NavMeshData::MAX_TILES) {
         error = "too many tiles (" + std::to_string(cacheParams.maxTiles) + "); use a larger tileSize";
         return false;
     }

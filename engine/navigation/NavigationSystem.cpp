@@ -128,9 +128,14 @@ bool NavigationSystem::LoadOrBuild(NavMeshSurface& surface, NavMeshData& data) {
     _lastBuild.cacheFile = cacheFile.string();
     if (!cacheFile.empty()) {
         std::string reason;
-        if (data.ReadFile(cacheFile, reason) && data.hash == _lastBuild.hash) {
-            _lastBuild.fromCache = true;
-            return true;
+        std::error_code status;
+        if (data.ReadFile(cacheFile, reason)) {
+            if (data.hash == _lastBuild.hash) {
+                _lastBuild.fromCache = true;
+                return true;
+            }
+        } else if (std::filesystem::exists(cacheFile, status)) {
+            Log::Warning("Navigation mesh cache {} is refused ({}); rebuilding it", cacheFile.string(), reason);
         }
     }
     std::string error;
@@ -159,7 +164,7 @@ std::filesystem::path NavigationSystem::CacheFileFor(const Scene& scene) const {
         }
     }
     std::filesystem::path relative(name);
-    relative.replace_extension(".navmesh");
+    relative.replace_extension(NavMeshData::FILE_EXTENSION);
     return _cacheFolder / relative.relative_path();
 }
 

@@ -146,24 +146,56 @@ std::unique_ptr<DeveloperOverlay> DeveloperOverlay::Create(Window& window) {
     }
     std::unique_ptr<DeveloperOverlay> overlay(new DeveloperOverlay(window));
     DeveloperOverlay* self = overlay.get();
-    window.SetRawEventHook([self](const void* platformEvent) {
-        const auto& event = *static_cast<const SDL_Event*>(platformEvent);
-        if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
-            (event.key.keysym.scancode == SDL_SCANCODE_F1 || event.key.keysym.scancode == SDL_SCANCODE_GRAVE)) {
-            self->Toggle();
-            return true;
-        }
-        if (!self->_visible) {
-            return false;
-        }
-        ImGui_ImplSDL2_ProcessEvent(&event);
-        const ImGuiIO& io = ImGui::GetIO();
-        const bool mouse = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
-                           event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEWHEEL;
-        const bool keyboard = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_TEXTINPUT;
-        return (mouse && io.WantCaptureMouse) || (keyboard && io.WantCaptureKeyboard);
-    });
+    window.SetRawEventHook([self](const void* platformEvent) { return self->TakeEvent(platformEvent); });
     return overlay;
+}
+
+bool DeveloperOverlay::TakeEvent(const void* platformEvent) {
+    const auto& event = *static_cast<const SDL_Event*>(platformEvent);
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
+        (event.key.keysym.scancode == SDL_SCANCODE_F1 || event.key.keysym.scancode == SDL_SCANCODE_GRAVE)) {
+        Toggle();
+        return true;
+    }
+    // Mouse events are shared by the press router even while hidden, so that a release finds the
+    // receiver of its press.
+    bool taken = false;
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            taken = _presses.Press(event.button.button, Covers(event.button.x, event.button.y)) == PressRouter::Receiver::Layer;
+            break;
+        case SDL_MOUSEBUTTONUP: taken = _presses.Release(event.button.button) == PressRouter::Receiver::Layer; break;
+        case SDL_MOUSEMOTION:
+            taken = _presses.Move(Covers(event.motion.x, event.motion.y)) == PressRouter::Receiver::Layer;
+            break;
+        case SDL_MOUSEWHEEL: {
+            int x = 0;
+            int y = 0;
+            SDL_GetMouseState(&x, &y);
+            taken = Covers(x, y);
+            break;
+        }
+        default: {
+            if (!_visible) {
+                return false;
+            }
+            ImGui_ImplSDL2_ProcessEvent(&event);
+            const bool keyboard = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_TEXTINPUT;
+            return keyboard && ImGui::GetIO().WantCaptureKeyboard;
+        }
+    }
+    // The overlay sees every move (for its hover) but only its own presses and releases.
+    const bool button = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+    if (_visible && (taken || !button)) {
+        ImGui_ImplSDL2_ProcessEvent(&event);
+    }
+    return taken;
+}
+
+bool DeveloperOverlay::Covers(int x, int y) const {
+    const glm::vec2 point(static_cast<float>(x), static_cast<float>(y));
+    return _visible && _drawn && point.x >= _areaMin.x && point.y >= _areaMin.y && point.x < _areaMax.x &&
+           point.y < _areaMax.y;
 }
 
 DeveloperOverlay::~DeveloperOverlay() {
@@ -184,7 +216,14 @@ void DeveloperOverlay::Draw(Engine& engine) {
     ImGui::NewFrame();
     ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(360, 520), ImGuiCond_FirstUseEver);
-    if (ImGui::Begin("Developer")) {
+    const bool open = ImGui::Begin("Developer");
+    // Window points, as mouse events give them: where the next presses land on the overlay.
+    const ImVec2 position = ImGui::GetWindowPos();
+    const ImVec2 size = ImGui::GetWindowSize();
+    _areaMin = {position.x, position.y};
+    _areaMax = {position.x + size.x, position.y + size.y};
+    _drawn = true;
+    if (open) {
         ImGui::Text("frame %.2f ms (%.0f fps), frame %lld", _frameMilliseconds,
                     _frameMilliseconds > 0.0f ? 1000.0f / _frameMilliseconds : 0.0f,
                     static_cast<long long>(engine.GetTime().FrameCount()));

@@ -2,6 +2,10 @@
 
 #include <memory>
 
+#include <glm/vec2.hpp>
+
+#include "engine/input/PressRouter.h"
+
 namespace engine {
 
 class Engine;
@@ -10,7 +14,9 @@ class Window;
 // The developer's window over the game (Dear ImGui), toggled with F1 or the key left of 1: the
 // frame time, the render figures, and the tree of loaded objects with every component's
 // reflected fields (numbers and flags editable). Never gameplay UI. While shown it takes the
-// mouse and keyboard events it wants, so clicks on it do not reach the game.
+// keyboard events it wants and the mouse presses that land on its window, so clicks on it do not
+// reach the game; a press and its release (and the moves between) always go to the same one of
+// the two.
 class DeveloperOverlay {
 public:
     // Null when ImGui cannot start on this window.
@@ -27,12 +33,21 @@ public:
     // Draws over the finished frame, before the swap.
     void Draw(Engine& engine);
 
+    // The window's raw event hook: true keeps the event from the game.
+    bool TakeEvent(const void* platformEvent);
+
 private:
     explicit DeveloperOverlay(Window& window) : _window(window) {}
+    // Whether a window point lies on the overlay as last drawn.
+    bool Covers(int x, int y) const;
 
     Window& _window;
     bool _visible = false;
     float _frameMilliseconds = 0.0f;
+    PressRouter _presses;
+    bool _drawn = false;
+    glm::vec2 _areaMin{0.0f};
+    glm::vec2 _areaMax{0.0f};
 };
 
 }  // namespace engine

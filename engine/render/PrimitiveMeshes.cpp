@@ -99,7 +99,7 @@ MeshData PrimitiveMeshes::Box(const glm::vec3& size) {
 
 MeshData PrimitiveMeshes::Plane(const glm::vec2& size, int subdivisions) {
     MeshData mesh;
-    const int cells = std::max(subdivisions, 1);
+    const int cells = std::clamp(subdivisions, 1, MAX_SEGMENTS);
     AddGrid(mesh, cells, cells + 1, [&](float u, float v, glm::vec3& normal) {
         normal = {0, 1, 0};
         return glm::vec3((u - 0.5f) * size.x, 0.0f, (v - 0.5f) * size.y);
@@ -118,7 +118,7 @@ MeshData PrimitiveMeshes::Quad(const glm::vec2& size) {
 
 MeshData PrimitiveMeshes::Sphere(float radius, int segments, int rings) {
     MeshData mesh;
-    AddGrid(mesh, std::max(segments, 3), std::max(rings, 3) + 1, [&](float u, float v, glm::vec3& normal) {
+    AddGrid(mesh, std::clamp(segments, 3, MAX_SEGMENTS), std::clamp(rings, 3, MAX_SEGMENTS) + 1, [&](float u, float v, glm::vec3& normal) {
         const float polar = glm::pi<float>() * (1.0f - v);
         normal = Around(u) * std::sin(polar) + glm::vec3(0, std::cos(polar), 0);
         return normal * radius;
@@ -130,10 +130,10 @@ MeshData PrimitiveMeshes::Sphere(float radius, int segments, int rings) {
 MeshData PrimitiveMeshes::Capsule(float radius, float height, int segments, int capRings) {
     MeshData mesh;
     const float halfBody = std::max(height * 0.5f - radius, 0.0f);
-    const int capRows = std::max(capRings, 2);
+    const int capRows = std::clamp(capRings, 2, MAX_SEGMENTS);
     // Rows: the bottom cap from the pole to the equator, then the top cap from the equator.
     const int rows = capRows * 2 + 2;
-    AddGrid(mesh, std::max(segments, 3), rows, [&](float u, float v, glm::vec3& normal) {
+    AddGrid(mesh, std::clamp(segments, 3, MAX_SEGMENTS), rows, [&](float u, float v, glm::vec3& normal) {
         const int row = static_cast<int>(std::lround(v * static_cast<float>(rows - 1)));
         const bool top = row > capRows;
         const int capRow = top ? row - capRows - 1 : row;
@@ -148,7 +148,7 @@ MeshData PrimitiveMeshes::Capsule(float radius, float height, int segments, int 
 
 MeshData PrimitiveMeshes::Cylinder(float radius, float height, int segments) {
     MeshData mesh;
-    const int sides = std::max(segments, 3);
+    const int sides = std::clamp(segments, 3, MAX_SEGMENTS);
     const float h = height * 0.5f;
     AddGrid(mesh, sides, 2, [&](float u, float v, glm::vec3& normal) {
         normal = Around(u);
@@ -162,7 +162,7 @@ MeshData PrimitiveMeshes::Cylinder(float radius, float height, int segments) {
 
 MeshData PrimitiveMeshes::Cone(float radius, float height, int segments) {
     MeshData mesh;
-    const int sides = std::max(segments, 3);
+    const int sides = std::clamp(segments, 3, MAX_SEGMENTS);
     const float h = height * 0.5f;
     const float slope = radius / std::max(height, 1e-6f);
     for (int segment = 0; segment < sides; ++segment) {

@@ -9,9 +9,13 @@ namespace engine {
 
 // Low-poly procedural shapes, centred on the origin with Y up, with normals and uvs. Triangles
 // follow MeshData's rule: counter-clockwise seen from outside in our left-handed space (so
-// cross(b - a, c - a) points into the shape). Segment counts are clamped to at least 3.
+// cross(b - a, c - a) points into the shape). Segment and ring counts are clamped to
+// 3..MAX_SEGMENTS (a plane's subdivisions to 1..MAX_SEGMENTS), so no count makes a mesh of more
+// than about 66,000 vertices.
 class PrimitiveMeshes {
 public:
+    static constexpr int MAX_SEGMENTS = 256;
+
     // Flat faces.
     static MeshData Box(const glm::vec3& size = glm::vec3(1.0f));
     // Facing +Y, on the XZ plane.

@@ -121,6 +121,29 @@ bool CheckPositive(const AssetSource& source, std::string_view field, float valu
     return false;
 }
 
+// Counts a mesh file may give; the builders clamp to the same, content is told.
+constexpr int MAX_MESH_PARTS = 256;
+constexpr int MAX_MESH_BONES = 256;
+
+bool CheckCount(const AssetSource& source, std::string_view field, int value, int low, int high) {
+    if (value >= low && value <= high) {
+        return true;
+    }
+    source.errors.Add(ContentSite{source.path, {}, field}, fmt::format("{} is outside {}..{}", value, low, high));
+    return false;
+}
+
+// The segment, ring and subdivision counts of a shape.
+template <typename F>
+bool CheckShapeCounts(const AssetSource& source, const std::string& site, const F& shape) {
+    const std::string prefix = site.empty() ? site : site + ".";
+    const bool segmentsOk = CheckCount(source, prefix + "segments", shape.segments, 3, PrimitiveMeshes::MAX_SEGMENTS);
+    const bool ringsOk = CheckCount(source, prefix + "rings", shape.rings, 3, PrimitiveMeshes::MAX_SEGMENTS);
+    const bool subdivisionsOk =
+        CheckCount(source, prefix + "subdivisions", shape.subdivisions, 1, PrimitiveMeshes::MAX_SEGMENTS);
+    return segmentsOk && ringsOk && subdivisionsOk;
+}
+
 std::unique_ptr<SharedAsset<Material>> LoadMaterial(const AssetSource& source) {
     MaterialFile file;
     if (!ReadRecord(source, file)) {
@@ -149,10 +172,17 @@ MeshData BuildShape(const F& file) {
 std::unique_ptr<SharedAsset<Mesh>> LoadMultiPartMesh(const AssetSource& source, const MeshFile& file) {
     MeshDescription description;
     description.name = std::string(source.path);
+    const auto count = [](size_t size) { return static_cast<int>(std::min<size_t>(size, INT32_MAX)); };
+    const bool partsOk = CheckCount(source, "parts", count(file.parts.size()), 1, MAX_MESH_PARTS);
+    const bool bonesOk = CheckCount(source, "bones", count(file.bones.size()), 0, MAX_MESH_BONES);
+    if (!partsOk || !bonesOk) {
+        return nullptr;
+    }
     bool ok = true;
     for (size_t i = 0; i < file.parts.size(); ++i) {
         const MeshPart& part = file.parts[i];
         const std::string site = fmt::format("parts[{}]", i);
+        ok = CheckShapeCounts(source, site, part) && ok;
         const bool sizeOk = CheckPositive(source, site + ".size", std::min({part.size.x, part.size.y, part.size.z}));
         const bool radiusOk = CheckPositive(source, site + ".radius", part.radius);
         const bool heightOk = CheckPositive(source, site + ".height", part.height);
@@ -207,7 +237,8 @@ std::unique_ptr<SharedAsset<Mesh>> LoadMesh(const AssetSource& source) {
     const bool sizeOk = CheckPositive(source, "size", std::min({file.size.x, file.size.y, file.size.z}));
     const bool radiusOk = CheckPositive(source, "radius", file.radius);
     const bool heightOk = CheckPositive(source, "height", file.height);
-    if (!sizeOk || !radiusOk || !heightOk) {
+    const bool countsOk = CheckShapeCounts(source, "", file);
+    if (!sizeOk || !radiusOk || !heightOk || !countsOk) {
         return nullptr;
     }
     auto asset = std::make_unique<SharedAsset<Mesh>>();

@@ -55,6 +55,13 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path, std::string& err
     int width = 0;
     int height = 0;
     int channels = 0;
+    // The header's size is checked before anything is decoded: stb would allocate it whole.
+    if (stbi_info(path.c_str(), &width, &height, &channels) != 0 &&
+        (width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE)) {
+        error = fmt::format("{}: the image is {} x {} pixels; a side may have at most {}", path, width, height,
+                            MAX_IMAGE_SIDE);
+        return nullptr;
+    }
     stbi_set_flip_vertically_on_load(1);
     stbi_uc* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
     if (data == nullptr) {
@@ -72,7 +79,12 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::string& path, std::string& 
         error = fmt::format("cannot open image \"{}\"", path);
         return nullptr;
     }
-    std::vector<uint8_t> bytes(static_cast<size_t>(file.tellg()));
+    const std::streamoff length = file.tellg();
+    if (length <= 0 || static_cast<uintmax_t>(length) > MAX_IMAGE_FILE_BYTES) {
+        error = fmt::format("image \"{}\" is empty or larger than {} MB", path, MAX_IMAGE_FILE_BYTES >> 20);
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(length));
     file.seekg(0);
     file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return FromEncoded(bytes.data(), bytes.size(), path, error);
@@ -83,8 +95,18 @@ std::shared_ptr<Texture> Texture::FromEncoded(const uint8_t* data, size_t size, 
     int width = 0;
     int height = 0;
     int channels = 0;
-    if (size == 0 || size > static_cast<size_t>(INT32_MAX)) {
-        error = fmt::format("image \"{}\" is empty or too large", name);
+    if (size == 0 || size > MAX_IMAGE_FILE_BYTES) {
+        error = fmt::format("image \"{}\" is empty or larger than {} MB", name, MAX_IMAGE_FILE_BYTES >> 20);
+        return nullptr;
+    }
+    // The header's size is checked before anything is decoded: stb would allocate it whole.
+    if (stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) == 0) {
+        error = fmt::format("image \"{}\" cannot be read: {}", name, stbi_failure_reason());
+        return nullptr;
+    }
+    if (width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE) {
+        error = fmt::format("image \"{}\" is {} x {} pixels; a side may have at most {}", name, width, height,
+                            MAX_IMAGE_SIDE);
         return nullptr;
     }
     // Decoded top row first; flipped here rather than through stb's global flip switch.

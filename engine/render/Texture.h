@@ -15,6 +15,10 @@ namespace engine {
 class Texture {
 public:
     static constexpr std::string_view AssetKind = "texture";
+    // Images read from files: a side of at most 4096 pixels (what phones' GPUs take), a file of at
+    // most 64 MB. A larger image is refused before it is decoded.
+    static constexpr int MAX_IMAGE_SIDE = 4096;
+    static constexpr size_t MAX_IMAGE_FILE_BYTES = size_t{64} << 20;
 
     // [Limit: width, height >= 1; pixels empty (white) or width × height × 4 bytes]
     Texture(int width, int height, std::vector<uint8_t> pixels = {}, std::string name = "");

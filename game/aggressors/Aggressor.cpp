@@ -1,6 +1,7 @@
 #include "game/aggressors/Aggressor.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
 
 void Aggressor::StartAggro() {
@@ -17,6 +18,11 @@ void Aggressor::Dead() {
     _isDead = true;
     engine::Trace::Event("Aggressor", "OnDead").Field("name", Name());
     OnDead.Raise(*this);
+}
+
+bool Aggressor::IsAimable(const engine::GameObject& object) {
+    const Aggressor* owner = object.GetComponentInParent<Aggressor>();
+    return owner == nullptr || !owner->IsDead();
 }
 
 void Aggressor::GetDamage() {

@@ -30,6 +30,10 @@ public:
     virtual void DeadFinish() {}
     virtual void GetDamage();
 
+    // Whether the hero's aim may still pick `object` as a target: not once the aggressor it belongs
+    // to (on it or above it) is dead. Its colliders stay, so arrows already flying still hit it.
+    static bool IsAimable(const engine::GameObject& object);
+
     void InitWave(Wave* wave) { _currentWave = wave; }
     // StartFight now, StartAggro after a random wait of up to `time` seconds of game time.
     void WaitAndStartAggro(float time);

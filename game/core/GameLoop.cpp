@@ -3,6 +3,7 @@
 #include "engine/core/Trace.h"
 #include "game/player/Player.h"
 #include "game/services/MyAnalyticsManager.h"
+#include "game/services/MyPoliciesManager.h"
 #include "game/services/MyVibration.h"
 
 void GameLoop::Awake() {
@@ -10,6 +11,15 @@ void GameLoop::Awake() {
 }
 
 void GameLoop::Start() {
+    if (MyPoliciesManager::IsAsking()) {
+        StartRoutine(StartAfterConsent());
+        return;
+    }
+    StartGame();
+}
+
+engine::Routine GameLoop::StartAfterConsent() {
+    co_await engine::WaitWhile([] { return MyPoliciesManager::IsAsking(); });
     StartGame();
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObjects.h"
@@ -16,8 +17,31 @@ const LevelContainer& LoadSystem::Container() const {
     return levelContainer ? *levelContainer : empty;
 }
 
+namespace {
+
+// PlayOnItsOwn's scene, for the run (engine) that asked for it.
+struct SceneOnItsOwnRequest {
+    uint64_t engineSerial = 0;
+    std::string path;
+};
+
+SceneOnItsOwnRequest& PendingSceneOnItsOwn() {
+    static SceneOnItsOwnRequest request;
+    return request;
+}
+
+}  // namespace
+
+void LoadSystem::PlayOnItsOwn(std::string scenePath) {
+    PendingSceneOnItsOwn() = {engine::Engine::Current().Serial(), std::move(scenePath)};
+}
+
 void LoadSystem::Awake() {
     engine::DontDestroyOnLoad(GetGameObject());
+    if (SceneOnItsOwnRequest& request = PendingSceneOnItsOwn(); request.engineSerial == GetEngine().Serial()) {
+        _sceneOnItsOwn = std::move(request.path);
+        request = {};
+    }
     InitiazileData();
     MyAnalyticsManager::SetUniqueLevelsCount(levelCount);
     MyAnalyticsManager::SetLevelsRandomizer(true);
@@ -56,6 +80,10 @@ void LoadSystem::InitiazileData() {
 }
 
 void LoadSystem::LoadRegularLevel() {
+    if (!_sceneOnItsOwn.empty()) {
+        LoadSceneOnItsOwn();
+        return;
+    }
     if (levelCount <= 0) {
         engine::Log::Error("LoadSystem on \"{}\": field levelContainer: the level list is empty, so there is no level "
                            "to start (add entries to Container().levelDatas)",
@@ -78,6 +106,10 @@ void LoadSystem::LoadRegularLevel() {
         .Field("levelId", levelId)
         .Field("scene", _currentLevelData.scene.scenePath);
     GetEngine().Scenes().LoadScene(_currentLevelData.scene.scenePath);
+    WatchSceneLoads();
+}
+
+void LoadSystem::WatchSceneLoads() {
     // Once: subscribing on every load would raise OnSceneLoaded once more with each level played.
     if (!_subscribedToSceneLoads) {
         _subscribedToSceneLoads = true;
@@ -85,9 +117,19 @@ void LoadSystem::LoadRegularLevel() {
     }
 }
 
+void LoadSystem::LoadSceneOnItsOwn() {
+    engine::Trace::Event("LoadSystem", "LoadLevel")
+        .Field("level", level)
+        .Field("levelId", -1)
+        .Field("scene", _sceneOnItsOwn);
+    GetEngine().Scenes().LoadScene(_sceneOnItsOwn);
+    WatchSceneLoads();
+}
+
 void LoadSystem::OnEngineSceneLoaded(engine::Scene& scene) {
     (void)scene;
-    if (GameLoop* loop = GameLoop::Existing()) {
+    // A scene played on its own is outside the level list: winning it is no progress.
+    if (GameLoop* loop = GameLoop::Existing(); loop != nullptr && _sceneOnItsOwn.empty()) {
         loop->OnWinGame.Subscribe<&LoadSystem::SaveProgressOnWin>(this);
     }
     OnSceneLoaded.Raise();
@@ -115,6 +157,12 @@ void LoadSystem::StoreProgress(int storedLevel, int storedLevelId) {
 }
 
 void LoadSystem::CalculateNextLevel() {
+    if (!_sceneOnItsOwn.empty()) {
+        // Continuing from a scene played on its own goes to the stored level, unchanged.
+        _sceneOnItsOwn.clear();
+        ForceReloadScene();
+        return;
+    }
     OnStartCalculateNextLevel.Raise();
     level = level + 1;
     levelId = NextLevelId();
@@ -130,6 +178,7 @@ void LoadSystem::ForceReloadScene() {
 }
 
 void LoadSystem::LoadByIndex(int index) {
+    _sceneOnItsOwn.clear();
     OnStartCalculateNextLevel.Raise();
     levelId = index;
     GetEngine().Store().SetInt(levelIdKey, levelId);

@@ -11,6 +11,11 @@
 // start-up (in the scene at build index 1), it survives every scene load and keeps two numbers in
 // the store: the level number the player sees ("levelKey", only grows) and the index of the level
 // scene in the container ("levelIdKey", wraps to 1 at the end of the list).
+//
+// A scene started on its own (from the command line, say) is played through the loader too, so
+// that its screens and buttons work: the loader opens that scene in place of the stored level; a
+// win there stores nothing; a restart or a retry plays that scene again; the win screen's continue
+// (or a developer jump) goes back to the level list, to the stored level unchanged.
 class LoadSystem : public Singleton<LoadSystem> {
     QUIVER_COMPONENT(LoadSystem)
 
@@ -36,6 +41,11 @@ public:
     void LevelIncrease();
     void GetAvailableWith(int max) { (void)max; }
 
+    // The next LoadSystem made in this run opens `scenePath` in place of the stored level.
+    static void PlayOnItsOwn(std::string scenePath);
+    // The scene started on its own that is being played, or empty when the level list is.
+    std::string_view SceneOnItsOwn() const { return _sceneOnItsOwn; }
+
     // The level list; empty when the field names no container (or it failed to load).
     const LevelContainer& Container() const;
     std::string_view ContainerPath() const { return levelContainer.Path(); }
@@ -52,6 +62,8 @@ protected:
 
 private:
     void OnEngineSceneLoaded(engine::Scene& scene);
+    void LoadSceneOnItsOwn();
+    void WatchSceneLoads();
     void SaveProgressOnWin();
     void StoreProgress(int storedLevel, int storedLevelId);
     int NextLevelId() const;
@@ -67,4 +79,5 @@ private:
     bool _hasCurrentLevelData = false;
     bool _subscribedToSceneLoads = false;
     bool tutorialShowed = false;
+    std::string _sceneOnItsOwn;
 };

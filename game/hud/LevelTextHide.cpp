@@ -1,6 +1,7 @@
 #include "game/hud/LevelTextHide.h"
 
 #include "engine/ui/UiTween.h"
+#include "game/core/GameLoop.h"
 
 void LevelTextHide::Start() {
     for (const engine::Ref<engine::Image>& part : _healtPanelParts) {
@@ -8,6 +9,14 @@ void LevelTextHide::Start() {
             image->SetAlpha(0.0f);
         }
     }
+    if (GameLoop* loop = GameLoop::Existing(); loop != nullptr && !loop->IsStartedGame()) {
+        loop->OnStartGame.Subscribe<&LevelTextHide::StartHiding>(this);
+        return;
+    }
+    StartHiding();
+}
+
+void LevelTextHide::StartHiding() {
     StartRoutine(HideText());
 }
 

@@ -8,8 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
-// At the start of a level: the level text stays `_time` real seconds, fades, and the health panel
-// fades in where it was.
+// At the start of a level (OnStartGame, which waits for the consent pop-up on a first start): the
+// level text stays `_time` real seconds, fades, and the health panel fades in where it was.
 class LevelTextHide : public engine::Component {
     QUIVER_COMPONENT(LevelTextHide)
 
@@ -25,6 +25,7 @@ protected:
     void Start() override;
 
 private:
+    void StartHiding();
     engine::Routine HideText();
 
     float _time = 5.0f;

@@ -9,6 +9,14 @@ void ProgressZonesUI::Start() {
         return;
     }
     controller->OnChangeWaveStates.Subscribe<&ProgressZonesUI::UpdateWaveStatesUI>(this);
+    // A wave cleared from afar passes without the controller moving on, so each wave's own
+    // changes redraw the icons too.
+    for (const engine::Ref<Wave>& wave : controller->Waves()) {
+        if (Wave* each = wave.Get()) {
+            each->OnActiveWave.Subscribe<&ProgressZonesUI::UpdateWaveStatesUI>(this);
+            each->OnNextWave.Subscribe<&ProgressZonesUI::UpdateWaveStatesUI>(this);
+        }
+    }
     const size_t waves = controller->Waves().size();
     for (size_t i = 0; i < _zonesIcon.size(); ++i) {
         if (engine::Image* icon = _zonesIcon[i].Get()) {

@@ -9,15 +9,22 @@
 
 namespace {
 
-// The movement along one axis: the edge bands override the pointer's own move.
-float AxisMove(float current, float last, float extent, float band, float autoMove) {
+// A pixel of drag turns the view by the angle one pixel turned it in a frame at the target 60
+// frames per second, whatever the frame rate now.
+constexpr float DRAG_SECONDS_PER_PIXEL = 1.0f / 60.0f;
+
+// The turn along one axis in degrees, before its sign: a pointer in an edge band stands for a
+// steady move of `autoMove` pixels per frame at the target frame rate, so it turns at a steady
+// rate; anywhere else the pointer's own move counts, the same at any frame rate.
+float AxisTurn(float current, float last, float extent, float band, float autoMove, float sensitivity,
+               float deltaTime) {
     if (current <= band * extent) {
-        return -autoMove;
+        return -autoMove * sensitivity * deltaTime;
     }
     if (current >= (1.0f - band) * extent) {
-        return autoMove;
+        return autoMove * sensitivity * deltaTime;
     }
-    return current - last;
+    return (current - last) * sensitivity * DRAG_SECONDS_PER_PIXEL;
 }
 
 // Into (-180, 180]: the remainder keeps the dividend's sign, then anything from 180 up wraps.
@@ -35,11 +42,13 @@ glm::vec3 Control::CalculateRotate(const glm::quat& targetRotate, const glm::vec
                                    const glm::vec3& lastPosition) const {
     const float width = static_cast<float>(engine::Screen::Width());
     const float height = static_cast<float>(engine::Screen::Height());
-    const float dx = AxisMove(currentPosition.x, lastPosition.x, width, percentScreenToAutoMove, autoMoveSpeed);
-    const float dy = AxisMove(currentPosition.y, lastPosition.y, height, percentScreenToAutoMove, autoMoveSpeed);
+    const float deltaTime = engine::Engine::Current().GetTime().UnscaledDeltaTime();
+    const float yawTurn = AxisTurn(currentPosition.x, lastPosition.x, width, percentScreenToAutoMove, autoMoveSpeed,
+                                   rotationSensitivity, deltaTime);
+    const float pitchTurn = AxisTurn(currentPosition.y, lastPosition.y, height, percentScreenToAutoMove,
+                                     autoMoveSpeed, rotationSensitivity, deltaTime);
     const glm::vec3 euler = engine::Transform::ToEuler(targetRotate);
-    const float step = rotationSensitivity * engine::Engine::Current().GetTime().UnscaledDeltaTime();
-    const float pitch = std::clamp(Signed(euler.x - dy * step), -upX, -downX);
-    const float yaw = std::clamp(Signed(euler.y + dx * step), leftY, rightY);
+    const float pitch = std::clamp(Signed(euler.x - pitchTurn), -upX, -downX);
+    const float yaw = std::clamp(Signed(euler.y + yawTurn), leftY, rightY);
     return {pitch, yaw, 0.0f};
 }

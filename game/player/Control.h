@@ -21,8 +21,10 @@ public:
     }
 
     // The view's new (pitch, yaw, 0) in degrees from its target rotation and the pointer's move
-    // this frame (screen pixels, y up). A pointer in a band along a screen edge stands for a steady
-    // move of autoMoveSpeed towards that edge. Pitch stays within [-upX, -downX], yaw within
+    // this frame (screen pixels, y up). Each pixel of drag turns rotationSensitivity / 60 degrees,
+    // at any frame rate (rightwards raises the yaw, upwards lowers the pitch). A pointer in a band
+    // along a screen edge turns the view towards that edge at autoMoveSpeed × rotationSensitivity
+    // degrees per second of unscaled time. Pitch stays within [-upX, -downX], yaw within
     // [leftY, rightY].
     glm::vec3 CalculateRotate(const glm::quat& targetRotate, const glm::vec3& currentPosition,
                               const glm::vec3& lastPosition) const;

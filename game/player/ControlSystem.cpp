@@ -25,7 +25,8 @@ void ControlSystem::Update() {
     if (_finish || holder.Get() == nullptr) {
         return;
     }
-    if (const GameLoop* loop = GameLoop::Existing(); loop != nullptr && loop->IsTutorial()) {
+    // Before the level has started (the consent pop-up is up) a touch is not the game's.
+    if (const GameLoop* loop = GameLoop::Existing(); loop != nullptr && (loop->IsTutorial() || !loop->IsStartedGame())) {
         return;
     }
     if (engine::UiSystem* ui = engine::Engine::CurrentSystem<engine::UiSystem>();
@@ -39,7 +40,7 @@ void ControlSystem::Update() {
     if (touch.phase == engine::TouchPhase::Began) {
         _down = true;
         StopRoutine();
-        rotCor = StartRoutine(RotateByMouse(holder.Get()));
+        rotCor = StartRoutine(RotateByMouse(holder));
         engine::Trace::Event("ControlSystem", "ToFightingStance");
         ToFightingStance.Raise();
     }
@@ -68,17 +69,20 @@ glm::vec3 ControlSystem::PointerPosition() const {
     return {mouse.x, mouse.y, 0.0f};
 }
 
-engine::Routine ControlSystem::RotateByMouse(engine::Transform* rotTr) {
-    targetRotate = rotTr->LocalRotation();
+engine::Routine ControlSystem::RotateByMouse(engine::Ref<engine::Transform> rotTr) {
+    if (const engine::Transform* pivot = rotTr.Get()) {
+        targetRotate = pivot->LocalRotation();
+    }
     lastMousePosition = PointerPosition();
-    const Control* control = Control::Instance();
-    while (true) {
+    // The pivot and the tuning are read afresh every frame: either may be destroyed while the
+    // drag waits.
+    while (engine::Transform* pivot = rotTr.Get()) {
         const glm::vec3 pointer = PointerPosition();
-        const glm::vec3 angles = control->CalculateRotate(targetRotate, pointer, lastMousePosition);
+        const glm::vec3 angles = Control::Instance()->CalculateRotate(targetRotate, pointer, lastMousePosition);
         lastMousePosition = pointer;
         targetRotate = engine::Transform::FromEuler(angles);
         const float blend = GetEngine().GetTime().UnscaledDeltaTime() * _lerpSpeed;
-        rotTr->SetLocalRotation(engine::rotation::Lerp(rotTr->LocalRotation(), targetRotate, blend));
+        pivot->SetLocalRotation(engine::rotation::Lerp(pivot->LocalRotation(), targetRotate, blend));
         co_await engine::WaitNextFrame();
     }
 }
@@ -94,11 +98,14 @@ void ControlSystem::StopCameraControlAtFinish() {
 }
 
 engine::Routine ControlSystem::RotateToStartView() {
-    engine::Transform* pivot = holder.Get();
-    if (pivot == nullptr) {
-        co_return;
-    }
-    while (engine::rotation::AngleBetween(pivot->Forward(), startDirection) > 0.1f) {
+    while (true) {
+        engine::Transform* pivot = holder.Get();
+        if (pivot == nullptr) {
+            co_return;
+        }
+        if (engine::rotation::AngleBetween(pivot->Forward(), startDirection) <= 0.1f) {
+            break;
+        }
         const glm::vec3 forward = engine::rotation::RotateTowards(pivot->Forward(), startDirection,
                                                                   GetEngine().GetTime().UnscaledDeltaTime());
         pivot->SetRotation(engine::rotation::LookRotation(forward));
@@ -106,6 +113,6 @@ engine::Routine ControlSystem::RotateToStartView() {
     }
     if (_down) {
         StopRoutine();
-        rotCor = StartRoutine(RotateByMouse(pivot));
+        rotCor = StartRoutine(RotateByMouse(holder));
     }
 }

@@ -13,7 +13,8 @@
 // that turns the camera pivot `holder` within the Control limits; lifting the finger ends both.
 // When the hero starts walking, and when the game ends, the pivot turns back to the direction it
 // had when the level began (and a finger still held resumes the drag from there). Touches are
-// ignored after the game has ended, in the tutorial mode and while a UI element is selected.
+// ignored before the level has started, after it has ended, in the tutorial mode and while a UI
+// element is selected.
 class ControlSystem : public engine::Component {
     QUIVER_COMPONENT(ControlSystem)
 
@@ -36,7 +37,7 @@ private:
     void StopCameraControl();
     void StopCameraControlAtFinish();
     void StopRoutine();
-    engine::Routine RotateByMouse(engine::Transform* rotTr);
+    engine::Routine RotateByMouse(engine::Ref<engine::Transform> rotTr);
     engine::Routine RotateToStartView();
     glm::vec3 PointerPosition() const;
 

@@ -1,5 +1,6 @@
 #include "game/player/PlayerShoot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -7,7 +8,10 @@
 #include "engine/core/Rotation.h"
 #include "engine/core/SceneObjects.h"
 #include "engine/core/Trace.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "game/aggressors/Aggressor.h"
 #include "game/core/GameLoop.h"
 #include "game/effects/FxPresenter.h"
 #include "game/player/ControlSystem.h"
@@ -16,7 +20,6 @@
 #include "game/waves/WaveController.h"
 
 namespace {
-
 
 // The rotation with only the yaw of `rotation`.
 glm::quat YawOnly(const glm::quat& rotation) {
@@ -47,7 +50,14 @@ void PlayerShoot::Start() {
     if (WaveController* controller = WaveController::Existing()) {
         for (const engine::Ref<Wave>& wave : controller->Waves()) {
             if (Wave* each = wave.Get()) {
-                each->OnWaveClear.Subscribe<&PlayerShoot::GetOutFightingStanceX>(this);
+                // Only the clearing of the wave the hero fights at ends his stance: a wave whose
+                // enemies die from afar leaves a held finger aiming.
+                each->OnWaveClear.Subscribe(this, [this, cleared = wave] {
+                    const Wave* clearedWave = cleared.Get();
+                    if (clearedWave != nullptr && clearedWave->State() == WaveState::Current) {
+                        GetOutFightingStanceX();
+                    }
+                });
             }
         }
     }
@@ -82,27 +92,51 @@ void PlayerShoot::Update() {
     if (look == nullptr) {
         return;
     }
-    const glm::vec3 origin = look->Position();
-    const glm::vec3 forward = glm::normalize(look->Forward());
+    const engine::Ray ray = AimRay(*look);
+    // The first thing along the ray decides, target or scenery alike, so a target hidden behind
+    // scenery (or behind a fallen board) is not fired at through it. Triggers are not seen.
+    const engine::LayerMask seen{_layerMask.bits | engine::Physics::DEFAULT_RAYCAST_LAYERS.bits};
     engine::RaycastHit hit;
-    if (engine::Physics::Raycast(origin, forward, _distance, _layerMask, hit)) {
-        _isAiming = true;
+    if (engine::Physics::Raycast(ray.origin, ray.direction, _distance, seen, hit, engine::QueryTriggers::Ignore)) {
         targetPoint = hit.point;
+        _isAiming = IsTarget(hit);
+    } else {
+        targetPoint = ray.GetPoint(_distance);
+        _isAiming = false;
+    }
+    if (_isAiming) {
         const Player* hero = _player.Get();
         if (hero != nullptr && hero->CanShoot() && hero->ReadyToShoot() && LevelInPlay()) {
-            Shoot();
-        }
-    } else {
-        _isAiming = false;
-        if (engine::Physics::Raycast(origin, forward, _distance, engine::Physics::DEFAULT_RAYCAST_LAYERS, hit)) {
-            targetPoint = hit.point;
-        } else {
-            targetPoint = origin + forward * _distance;
+            // Aimed a little inside what the crosshair is on, so that an arrow from the bow (which
+            // is not where the camera is) does not pass by an edge the crosshair just touches.
+            Shoot(hit.point - hit.normal * ARROW_AIM_DEPTH,
+                  hit.collider != nullptr ? hit.collider->GetGameObject().Name() : std::string_view());
         }
     }
     if (engine::Transform* marker = _targetPoint.Get()) {
         marker->SetPosition(targetPoint);
     }
+}
+
+engine::Ray PlayerShoot::AimRay(const engine::Transform& look) const {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (camera == nullptr) {
+        return {look.Position(), glm::normalize(look.Forward())};
+    }
+    const engine::Ray view = camera->ScreenPointToRay(AimScreenPoint(*camera));
+    // Start level with the pivot: the arrow leaves from the bow, so nothing between the camera
+    // and the hero can be what it hits.
+    const float pivotDepth = glm::dot(look.Position() - view.origin, view.direction);
+    return {view.GetPoint(std::max(pivotDepth, 0.0f)), view.direction};
+}
+
+glm::vec3 PlayerShoot::AimScreenPoint(const engine::Camera& camera) {
+    return {0.5f * static_cast<float>(camera.PixelWidth()), 0.5f * static_cast<float>(camera.PixelHeight()), 0.0f};
+}
+
+bool PlayerShoot::IsTarget(const engine::RaycastHit& hit) const {
+    const engine::GameObject* object = hit.collider != nullptr ? &hit.collider->GetGameObject() : hit.gameObject;
+    return object != nullptr && _layerMask.Contains(object->Layer()) && Aggressor::IsAimable(*object);
 }
 
 bool PlayerShoot::LevelInPlay() const {
@@ -113,7 +147,7 @@ bool PlayerShoot::LevelInPlay() const {
     return loop != nullptr && loop->IsActivePlay() && hero != nullptr && !hero->IsDead();
 }
 
-void PlayerShoot::Shoot() {
+void PlayerShoot::Shoot(const glm::vec3& aimPoint, std::string_view target) {
     engine::Transform* spawn = _bulletSpawn.Get();
     const Arrow* bullet = _bullet.Get();
     if (spawn == nullptr || bullet == nullptr) {
@@ -128,8 +162,8 @@ void PlayerShoot::Shoot() {
         bow->Play("Base Layer.Shoot");
     }
     Arrow& arrow = engine::Instantiate(*bullet, spawn, false);
-    engine::Trace::Event("PlayerShoot", "Shot").Field("weapon", engine::EnumName(_weaponType));
-    arrow.StartFly(targetPoint, _distance, _bulletSpeed);
+    engine::Trace::Event("PlayerShoot", "Shot").Field("weapon", engine::EnumName(_weaponType)).Field("target", target);
+    arrow.StartFly(aimPoint, _distance, _bulletSpeed);
     StartRoutine(Reload(_reloadTime));
     MyVibration::Haptic(MyHapticTypes::LightImpact);
 }

@@ -1,14 +1,19 @@
 #pragma once
 
+#include <string_view>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ray.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/render/Camera.h"
 #include "game/player/ControlSystem.h"
 #include "game/player/Player.h"
 #include "game/player/WeaponType.h"
@@ -34,9 +39,11 @@ struct WeaponData {
     }
 };
 
-// The hero's bow hand: keeps the aim ray along where the camera pivot looks, the aim point up to
+// The hero's bow hand: keeps the aim ray where the crosshair is (from the main camera through the
+// middle of the screen, or along the camera pivot when there is no camera), the aim point up to
 // date every frame, turns the hero's body towards it in fighting stance, and fires by itself
-// whenever the ray rests on a target while the hero is ready and reloaded. Holds the four bows.
+// whenever the first thing on the ray is a live target while the hero is ready and reloaded.
+// Holds the four bows.
 class PlayerShoot : public engine::Component {
     QUIVER_COMPONENT(PlayerShoot)
 
@@ -57,6 +64,11 @@ public:
 
     // The delay between taking the stance and being ready to shoot, in real seconds.
     static constexpr float READY_DELAY = 0.2f;
+    // How far inside the surface under the crosshair an arrow is aimed, in metres.
+    static constexpr float ARROW_AIM_DEPTH = 0.1f;
+
+    // Where the crosshair is drawn and the aim ray passes: the middle of the camera's screen.
+    static glm::vec3 AimScreenPoint(const engine::Camera& camera);
 
     void GiveWeapon(WeaponType type);
 
@@ -73,7 +85,10 @@ protected:
     void Update() override;
 
 private:
-    void Shoot();
+    engine::Ray AimRay(const engine::Transform& look) const;
+    bool IsTarget(const engine::RaycastHit& hit) const;
+    // Fires at `aimPoint`; `target` names what the aim ray rests on, for the trace.
+    void Shoot(const glm::vec3& aimPoint, std::string_view target);
     bool LevelInPlay() const;
     void TakeFightingStance();
     void TakeFightingStanceX();

@@ -25,8 +25,9 @@ public:
     // Raised once, when the arrow ends, with whether its hit was a headshot.
     engine::Event<bool> OnEndFly;
 
-    // Launches the arrow from the bow towards `targetPosition`; its flight ends after
-    // distance / speed seconds of game time.
+    // Launches the arrow from the bow on the arc that falls onto `targetPosition` (straight at it
+    // for a body without gravity); its flight ends after distance / speed seconds of game time, or
+    // once it has had the time to reach the target if that is longer.
     void StartFly(const glm::vec3& targetPosition, float distance, float speed);
 
     int Damage() const { return damage; }

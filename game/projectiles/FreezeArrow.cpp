@@ -8,16 +8,15 @@
 void FreezeArrow::GiveDamage(IDamagable& damagable, bool enemy, bool headshot) {
     (void)enemy;
     if (headshot) {
-        const engine::Component* owner = dynamic_cast<const engine::Component*>(&damagable);
-        StartRoutine(HeadDamage(owner != nullptr ? owner->Handle() : engine::ObjectHandle{}, &damagable));
+        StartRoutine(HeadDamage(dynamic_cast<engine::Component*>(&damagable)));
     }
 }
 
-engine::Routine FreezeArrow::HeadDamage(engine::ObjectHandle target, IDamagable* damagable) {
+engine::Routine FreezeArrow::HeadDamage(engine::Ref<engine::Component> target) {
     co_await engine::WaitEndOfFrame();
     co_await engine::WaitNextFrame();
     // The head may be gone by now; only a living target takes the hit.
-    if (engine::Object::IsAlive(target)) {
+    if (auto* damagable = dynamic_cast<IDamagable*>(target.Get())) {
         damagable->GetDamage(damage, true);
     }
 }

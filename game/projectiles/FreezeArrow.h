@@ -22,7 +22,8 @@ protected:
     void GetCollision(const engine::Collision& other) override;
 
 private:
-    engine::Routine HeadDamage(engine::ObjectHandle target, IDamagable* damagable);
+    // The part hit, as the component that took the hit.
+    engine::Routine HeadDamage(engine::Ref<engine::Component> target);
 
     float freezeTime = 3.0f;
     float _radius = 3.0f;

@@ -12,6 +12,11 @@ bool MyPoliciesManager::Accepted() {
     return store.GetInt(PRIVACY_KEY, 0) == 1 && store.GetInt(TERMS_KEY, 0) == 1;
 }
 
+bool MyPoliciesManager::IsAsking() {
+    const PolicyPopup* popup = engine::Engine::Current().Scenes().FindFirstObjectOfType<PolicyPopup>();
+    return popup != nullptr && !popup->IsAccepted();
+}
+
 void MyPoliciesManager::Awake() {
     if (Accepted()) {
         return;

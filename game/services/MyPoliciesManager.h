@@ -23,6 +23,8 @@ public:
     static constexpr std::string_view TERMS_KEY = "TermOfServiceAccepted";
 
     static bool Accepted();
+    // True while a consent pop-up is up and not yet accepted: levels wait for it to start.
+    static bool IsAsking();
 
 protected:
     void Awake() override;

@@ -35,6 +35,10 @@ void PolicyPopup::OpenTerms() {
 }
 
 void PolicyPopup::Accept() {
+    if (_accepted) {
+        return;
+    }
+    _accepted = true;
     engine::KeyValueStore& store = GetEngine().Store();
     store.SetInt(MyPoliciesManager::PRIVACY_KEY, 1);
     store.SetInt(MyPoliciesManager::TERMS_KEY, 1);

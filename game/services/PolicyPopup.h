@@ -19,6 +19,8 @@ public:
     }
 
     void SetAddresses(std::string privacy, std::string terms);
+    // Set by the accept button; the pop-up itself goes at the end of that frame.
+    bool IsAccepted() const { return _accepted; }
 
 protected:
     void Awake() override;
@@ -33,4 +35,5 @@ private:
     engine::Ref<engine::Button> acceptButton;
     std::string _privacyUrl;
     std::string _termsUrl;
+    bool _accepted = false;
 };

@@ -22,3 +22,20 @@ expect_exit(1 --headless --frames 1 --store ${WORK}/store.db --input ${WORK}/no-
 expect_exit(1 --headless --frames 1 --store ${WORK}/store.db --scene no/such/scene.json)
 expect_exit(1 --headless --frames 1 --store ${WORK}/store.db --content ${WORK}/missing-content)
 expect_exit(2 --headless --frames many)
+
+# The README's runs on a fresh store: the consent pop-up is accepted by a scripted tap, and the
+# level (or the range, started on its own through the level loader) is played to its end.
+set(inputs ${CMAKE_CURRENT_LIST_DIR}/../content/scenarios/input)
+expect_exit(0 --headless --until-end --seed 1 --input ${inputs}/AcceptConsent.json --store ${WORK}/first.db
+            --trace ${WORK}/first.jsonl)
+file(READ ${WORK}/first.jsonl trace)
+if(NOT trace MATCHES "\"event\":\"Accepted\".*\"event\":\"OnStartGame\".*\"event\":\"OnWinGame\"")
+    message(FATAL_ERROR "a first start did not accept the consent, start and win the level:\n${trace}")
+endif()
+expect_exit(0 --headless --until-end --scene levels/Range.json --input ${inputs}/RangeSweep.json
+            --store ${WORK}/range.db --trace ${WORK}/range.jsonl)
+file(READ ${WORK}/range.jsonl trace)
+if(NOT trace MATCHES "\"event\":\"LoadLevel\",\"level\":1,\"levelId\":-1,\"scene\":\"levels/Range.json\""
+   OR NOT trace MATCHES "\"event\":\"OnWinGame\"")
+    message(FATAL_ERROR "the range was not played through the level loader to a win:\n${trace}")
+endif()

@@ -10,6 +10,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Rotation.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/InputTimeline.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GameDisplay.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -33,7 +39,7 @@ protected:
         engine::Trace::KeepInMemory(true);
     }
     ~ScenarioTest() override {
-        session.reset();
+        Stop();
         engine::Trace::KeepInMemory(false);
         engine::Trace::ClearLines();
         engine::Log::SetQuiet(false);
@@ -53,10 +59,37 @@ protected:
         return *session;
     }
 
+    // Scripted touches from a scenario input file, played from the next frame on.
+    void Script(const std::string& input) {
+        display = engine::GameDisplay::CreateHeadless(session->Engine());
+        std::string error;
+        ASSERT_TRUE(display->LoadInputTimeline((SCENARIOS / "input" / input).string(), error)) << error;
+    }
+    // A first start on a fresh store: the game from its start-up scene, with a tap that accepts
+    // the consent pop-up.
+    quiver::GameSession& StartFresh(int storedLevelIndex = -1) {
+        Start(SHIPPED, storedLevelIndex);
+        Script("AcceptConsent.json");
+        session->Engine().Scenes().LoadScene(0);
+        return *session;
+    }
+    void Stop() {
+        display.reset();
+        session.reset();
+    }
+    void Tick(int frames = 1) {
+        for (int frame = 0; frame < frames; ++frame) {
+            session->Engine().Tick();
+            if (display) {
+                display->EndFrame();
+            }
+        }
+    }
+
     // Frames run until the level is decided, or -1 after `limit` frames.
     int RunUntilEnd(int limit) {
         for (int frame = 1; frame <= limit; ++frame) {
-            session->Engine().Tick();
+            Tick();
             if (session->LevelHasEnded()) {
                 return frame;
             }
@@ -93,10 +126,11 @@ protected:
 
     engine::test::TempFolder store;
     std::unique_ptr<quiver::GameSession> session;
+    std::unique_ptr<engine::GameDisplay> display;  // Goes before the session.
 };
 
 TEST_F(ScenarioTest, AFreshGameWalksTheFirstLevelWaveByWaveAndWins) {
-    Start(SHIPPED).Engine().Scenes().LoadScene(0);
+    StartFresh();
     ASSERT_GT(RunUntilEnd(60 * 60), 0);
     const auto loaded = Lines("SceneManager", "SceneLoaded");
     ASSERT_EQ(loaded.size(), 3u);
@@ -118,11 +152,11 @@ TEST_F(ScenarioTest, AFreshGameWalksTheFirstLevelWaveByWaveAndWins) {
 }
 
 TEST_F(ScenarioTest, TheRunAfterAWinStartsOnTheNextLevel) {
-    Start(SHIPPED).Engine().Scenes().LoadScene(0);
+    StartFresh();
     ASSERT_GT(RunUntilEnd(60 * 60), 0);  // the game ends on the win screen, before any continue
-    session.reset();
+    Stop();
     engine::Trace::ClearLines();
-    Start(SHIPPED).Engine().Scenes().LoadScene(0);
+    Start(SHIPPED).Engine().Scenes().LoadScene(0);  // consent was given in the first run
     ASSERT_GT(RunUntilEnd(60 * 60), 0);
     const auto load = Lines("LoadSystem", "LoadLevel").at(0);
     EXPECT_EQ(load["scene"], "levels/Level2.json");
@@ -130,7 +164,7 @@ TEST_F(ScenarioTest, TheRunAfterAWinStartsOnTheNextLevel) {
 }
 
 TEST_F(ScenarioTest, TheStoredLevelIsTheOnePlayed) {
-    Start(SHIPPED, 1).Engine().Scenes().LoadScene(0);
+    StartFresh(1);
     ASSERT_GT(RunUntilEnd(60 * 60), 0);
     EXPECT_EQ(Lines("LoadSystem", "LoadLevel").at(0)["scene"], "levels/Level2.json");
     EXPECT_EQ(Lines("Wave", "OnActiveWave").size(), 4u);
@@ -144,6 +178,38 @@ TEST_F(ScenarioTest, ASingleImmediateStartWaveIsWonTwoFramesAfterTheStartWithout
     const int won = Lines("GameLoop", "OnWinGame").at(0)["frame"];
     EXPECT_EQ(won - started, 2);
     EXPECT_TRUE(Lines("Player", "OnStartMoving").empty());
+}
+
+// A first start: until the player accepts the consent pop-up the level waits behind it. Touches on
+// the pop-up reach nothing but the pop-up, the hero stands where he is, no wave wakes, the level
+// text waits to be read and the time scale is left alone; the level starts in the frame of the
+// accept and then plays as always.
+TEST_F(ScenarioTest, AFirstStartWaitsBehindTheConsentPopUp) {
+    Start(SHIPPED);
+    Script("ConsentLate.json");
+    session->Engine().Scenes().LoadScene(0);
+    Tick(9);
+    ASSERT_EQ(Lines("MyPoliciesManager", "Shown").size(), 1u);
+    ASSERT_EQ(session->Engine().Scenes().ActiveScene().Path(), "levels/Level1.json");
+    const auto heroPosition = [this] {
+        return session->Engine().Scenes().FindGameObject("Hero")->GetTransform().Position();
+    };
+    const glm::vec3 standing = heroPosition();
+    Tick(418 - 9);  // to the frame before the accept, past the drag and the tap on the pop-up
+    EXPECT_EQ(heroPosition(), standing);
+    EXPECT_EQ(session->Engine().Scenes().FindGameObject("Hud/Level")->GetComponent<engine::Text>()->GetColor().a, 1.0f);
+    EXPECT_FALSE(GameLoop::Instance()->IsStartedGame());
+    EXPECT_THAT(Events({"GameLoop", "Wave", "Player", "ControlSystem", "PlayerShoot", "Time"}), ::testing::IsEmpty());
+    EXPECT_TRUE(Lines("MyAnalyticsManager", "LevelStart").empty());
+
+    Tick(2);
+    const auto starts = Lines("GameLoop", "OnStartGame");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0]["frame"], 420);
+    EXPECT_EQ(Lines("MyPoliciesManager", "Accepted").at(0)["frame"], 420);
+    ASSERT_GT(RunUntilEnd(60 * 60), 0);
+    EXPECT_EQ(Lines("GameLoop", "OnWinGame").size(), 1u);
+    EXPECT_NE(heroPosition(), standing);
 }
 
 // Scripted fingers go through the input system to the user interface: a tap on the button clicks
@@ -198,46 +264,32 @@ TEST_F(ScenarioTest, ConsentIsAskedOnceAndKept) {
 // The local interstitial is a full-screen stand-in the player closes; its request is answered then,
 // once.
 TEST_F(ScenarioTest, TheInterstitialPlaceholderIsClosedByThePlayer) {
-    Start(SHIPPED).Engine().Scenes().LoadScene(0);
-    for (int frame = 0; frame < 61 * 60; ++frame) {
-        session->Engine().Tick();
-    }
+    StartFresh();
+    Tick(61 * 60);
     int answered = 0;
     MyAdsManager::InterstitialShow([&answered] { ++answered; }, "default");
-    session->Engine().Tick();
+    Tick();
     engine::GameObject* placeholder = session->Engine().Scenes().FindGameObject("Ad Placeholder(Clone)");
     ASSERT_NE(placeholder, nullptr);
     EXPECT_EQ(answered, 0);
     engine::GameObject* close = session->Engine().Scenes().FindGameObject("Ad Placeholder(Clone)/Close");
     ASSERT_NE(close, nullptr);
     close->GetComponent<engine::Button>()->Press();
-    session->Engine().Tick();
+    Tick();
     EXPECT_EQ(answered, 1);
     EXPECT_EQ(session->Engine().Scenes().FindGameObject("Ad Placeholder(Clone)"), nullptr);
     EXPECT_EQ(Lines("MyAdsManager", "InterstitialClosed").size(), 1u);
 }
 
-// A finger held on the range and swept right, then left: the bow fires by itself at each board
-// under the crosshair, every board is hit, the level is won, and nothing fires after that.
+// The range started on its own, as `--scene` does, on a first start: the pop-up is accepted, a
+// finger held and swept right, then left: the bow fires by itself at each board under the
+// crosshair, every board is hit, the level is won, and nothing fires after that.
 TEST_F(ScenarioTest, ATouchAndDragOnTheRangeHitsEveryTargetAndStopsAtTheEnd) {
     quiver::GameSession& game = Start(SHIPPED);
-    std::unique_ptr<engine::GameDisplay> display = engine::GameDisplay::CreateHeadless(game.Engine());
-    std::string error;
-    ASSERT_TRUE(display->LoadInputTimeline((SCENARIOS / "input/RangeSweep.json").string(), error)) << error;
-    game.Engine().Scenes().LoadScene("levels/Range.json");
-    int ended = -1;
-    for (int frame = 1; frame <= 60 * 20 && ended < 0; ++frame) {
-        game.Engine().Tick();
-        display->EndFrame();
-        if (game.LevelHasEnded()) {
-            ended = frame;
-        }
-    }
-    ASSERT_GT(ended, 0);
-    for (int frame = 0; frame < 120; ++frame) {  // a little longer: nothing more may fire
-        game.Engine().Tick();
-        display->EndFrame();
-    }
+    Script("RangeSweep.json");
+    ASSERT_TRUE(game.StartScene("levels/Range.json"));
+    ASSERT_GT(RunUntilEnd(60 * 20), 0);
+    Tick(120);  // a little longer: nothing more may fire
     std::vector<std::string> hit;
     for (const auto& contact : Lines("Arrow", "Contact")) {
         if (contact["damageable"] == true) {
@@ -253,19 +305,158 @@ TEST_F(ScenarioTest, ATouchAndDragOnTheRangeHitsEveryTargetAndStopsAtTheEnd) {
     for (const auto& shot : Lines("PlayerShoot", "Shot")) {
         EXPECT_LT(shot["frame"].get<int>(), won);
     }
-    display.reset();
+}
+
+// The range started on its own, as `--scene` does, has the level loader behind it: its win
+// stores no progress and the win screen's continue goes on to the stored level, unchanged.
+TEST_F(ScenarioTest, TheRangeOnItsOwnContinuesToTheStoredLevel) {
+    quiver::GameSession& game = Start(SHIPPED, 1);
+    game.Engine().Store().SetInt("levelKey", 2);
+    Script("RangeSweep.json");
+    ASSERT_TRUE(game.StartScene("levels/Range.json"));
+    ASSERT_GT(RunUntilEnd(60 * 20), 0);
+    ASSERT_EQ(Lines("GameLoop", "OnWinGame").size(), 1u);
+    Tick(95 + 60);  // the win screen comes up and its button pops in
+    engine::GameObject* button = game.Engine().Scenes().FindGameObject("WinScreen(Clone)/Button");
+    ASSERT_NE(button, nullptr);
+    button->GetComponent<engine::Button>()->Press();
+    Tick(30);
+    const auto loads = Lines("LoadSystem", "LoadLevel");
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(loads[0]["scene"], "levels/Range.json");
+    EXPECT_EQ(loads[0]["levelId"], -1);
+    EXPECT_EQ(loads[1]["scene"], "levels/Level2.json");
+    EXPECT_EQ(loads[1]["level"], 2);
+    EXPECT_EQ(loads[1]["levelId"], 1);
+    EXPECT_EQ(game.Engine().Scenes().ActiveScene().Path(), "levels/Level2.json");
+    EXPECT_EQ(game.Engine().Store().GetInt("levelKey"), 2);
+    EXPECT_EQ(game.Engine().Store().GetInt("levelIdKey"), 1);
+}
+
+// The range started on its own plays itself again: from the restart button, and from the lose
+// screen's try-again.
+TEST_F(ScenarioTest, TheRangeOnItsOwnRestartsItself) {
+    quiver::GameSession& game = Start(SHIPPED);
+    Script("AcceptConsent.json");
+    ASSERT_TRUE(game.StartScene("levels/Range.json"));
+    Tick(30);
+    const auto press = [&game](std::string_view path) {
+        engine::GameObject* button = game.Engine().Scenes().FindGameObject(path);
+        ASSERT_NE(button, nullptr) << path;
+        button->GetComponent<engine::Button>()->Press();
+    };
+    press("Hud/Settings");  // the restart button is on the settings panel
+    Tick(30);
+    press("Hud/SettingsPanel/Restart");
+    Tick(5);
+    EXPECT_EQ(game.Engine().Scenes().ActiveScene().Path(), "levels/Range.json");
+    EXPECT_EQ(Lines("GameLoop", "OnStartGame").size(), 2u);
+
+    GameLoop::Instance()->LoseGame();
+    Tick(95 + 60);
+    press("LoseScreen(Clone)/Button");
+    Tick(30);
+    const auto loads = Lines("LoadSystem", "LoadLevel");
+    ASSERT_EQ(loads.size(), 3u);
+    for (const auto& load : loads) {
+        EXPECT_EQ(load["scene"], "levels/Range.json");
+    }
+    EXPECT_EQ(game.Engine().Scenes().ActiveScene().Path(), "levels/Range.json");
+    EXPECT_TRUE(GameLoop::Instance()->IsActivePlay());
+}
+
+// The range played as a person aims: the view is turned until the crosshair lies on a spot (as a
+// drag would leave it), then a finger is held still. What the crosshair covers is what the camera
+// shows there, and it is what the first arrow hits: boards at their middle and just inside an
+// edge, where the pivot sees past them, and a low stick of dynamite that an arrow would drop under.
+class RangeAimTest : public ScenarioTest {
+protected:
+    void LoadRange() {
+        quiver::GameSession& game = Start(SHIPPED);
+        display = engine::GameDisplay::CreateHeadless(game.Engine());
+        game.Engine().Scenes().LoadScene("levels/Range.json");
+        Frames(90);  // the hero has stepped onto the targets' wave point
+    }
+    void Frames(int count) {
+        for (; count > 0; --count) {
+            session->Engine().Tick();
+            display->EndFrame();
+        }
+    }
+    // Turns the camera pivot until the middle of the screen lies on `spot` (the camera moves with
+    // the pivot, so a few rounds).
+    void AimAt(const glm::vec3& spot) {
+        engine::Transform& pivot = session->Engine().Scenes().FindGameObject("Hero/CameraPivot")->GetTransform();
+        for (int round = 0; round < 8; ++round) {
+            const engine::Camera& camera = *engine::Camera::Main();
+            pivot.SetRotation(engine::rotation::LookRotation(spot - camera.GetGameObject().GetTransform().Position()));
+            Frames(1);
+        }
+    }
+    void HoldFinger(int frames) {
+        std::string error;
+        const int at = static_cast<int>(session->Engine().GetTime().FrameCount()) + 2;
+        auto timeline = engine::InputTimeline::Parse(
+            "[{\"frame\": " + std::to_string(at) + ", \"touch\": \"Began\", \"position\": [0.5, 0.4]}]", "hold", error);
+        ASSERT_TRUE(timeline) << error;
+        display->Input().SetTimeline(std::move(*timeline));
+        Frames(frames);
+    }
+    // The object the crosshair covers: the first collider the camera sees through its middle.
+    std::string UnderCrosshair() const {
+        const engine::Camera& camera = *engine::Camera::Main();
+        const glm::vec3 crosshair = session->Engine().Scenes().FindGameObject("Hud/Crosshair")->GetTransform().Position();
+        const engine::Ray ray = camera.ScreenPointToRay(crosshair);
+        engine::RaycastHit hit;
+        if (!engine::Physics::Raycast(ray.origin, ray.direction, 100.0f, engine::Physics::DEFAULT_RAYCAST_LAYERS, hit,
+                                      engine::QueryTriggers::Ignore)) {
+            return "";
+        }
+        return hit.collider->GetGameObject().Name();
+    }
+    static std::string FirstHit() {
+        const auto contacts = Lines("Arrow", "Contact");
+        return contacts.empty() ? "" : contacts[0]["object"].get<std::string>();
+    }
+
+    std::unique_ptr<engine::GameDisplay> display;
+};
+
+TEST_F(RangeAimTest, TheArrowHitsWhatTheCrosshairCovers) {
+    struct Case {
+        const char* target;
+        glm::vec3 spot;  // on the target's face towards the hero
+    };
+    const Case cases[] = {
+        {"Left", {-2.5f, 1.2f, 12.87f}},
+        {"Left", {-2.92f, 1.2f, 12.87f}},  // 8 cm inside the edge nearer the camera pivot
+        {"Middle", {0.0f, 0.9f, 13.87f}},
+        {"Middle", {0.495f, 1.2f, 13.87f}},  // the crosshair just on its edge
+        {"Right", {2.92f, 0.6f, 12.87f}},
+        {"Dynamite A", {3.2f, 0.3f, 6.85f}},
+        {"Dynamite A", {3.2f, 0.12f, 6.85f}},  // its foot
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(std::string(testCase.target) + " at " + std::to_string(testCase.spot.x));
+        engine::Trace::ClearLines();
+        LoadRange();
+        AimAt(testCase.spot);
+        Frames(60);  // the crosshair settles
+        EXPECT_EQ(UnderCrosshair(), testCase.target);
+        HoldFinger(60);
+        EXPECT_EQ(FirstHit(), testCase.target);
+        display.reset();
+        session.reset();
+    }
 }
 
 // The whole loop of a win: the win screen comes up 1.5 s after the win, showing the level just won;
 // its button (no interstitial is due yet) fades to the next level, which loads once.
 TEST_F(ScenarioTest, TheWinScreenLeadsToTheNextLevel) {
-    quiver::GameSession& game = Start(SHIPPED);
-    game.Engine().Scenes().LoadScene(0);
+    quiver::GameSession& game = StartFresh();
     const int won = RunUntilEnd(60 * 60);
     ASSERT_GT(won, 0);
-    for (int frame = 0; frame < 95; ++frame) {
-        game.Engine().Tick();
-    }
+    Tick(95);
     ASSERT_EQ(Lines("ScreenPresenter", "ShowScreen").size(), 1u);
     EXPECT_EQ(Lines("ScreenPresenter", "ShowScreen")[0]["screen"], "WinScreen");
     engine::GameObject* screen = game.Engine().Scenes().FindGameObject("WinScreen(Clone)");
@@ -273,14 +464,10 @@ TEST_F(ScenarioTest, TheWinScreenLeadsToTheNextLevel) {
     EXPECT_EQ(game.Engine().Scenes().FindGameObject("WinScreen(Clone)/Level")->GetComponent<engine::Text>()->GetText(),
               "LEVEL 1");
     engine::Button* button = game.Engine().Scenes().FindGameObject("WinScreen(Clone)/Button")->GetComponent<engine::Button>();
-    for (int frame = 0; frame < 60; ++frame) {  // the button pops in on real time
-        game.Engine().Tick();
-    }
+    Tick(60);  // the button pops in on real time
     button->Press();
     button->Press();  // a second tap does nothing more
-    for (int frame = 0; frame < 30; ++frame) {
-        game.Engine().Tick();
-    }
+    Tick(30);
     const auto loads = Lines("LoadSystem", "LoadLevel");
     ASSERT_EQ(loads.size(), 2u);
     EXPECT_EQ(loads[1]["scene"], "levels/Level2.json");
@@ -291,23 +478,16 @@ TEST_F(ScenarioTest, TheWinScreenLeadsToTheNextLevel) {
 
 // A loss: the lose screen's button fades to the same level again, with the same number.
 TEST_F(ScenarioTest, TheLoseScreenReplaysTheLevel) {
-    quiver::GameSession& game = Start(SHIPPED);
-    game.Engine().Scenes().LoadScene(0);
-    for (int frame = 0; frame < 120; ++frame) {
-        game.Engine().Tick();
-    }
+    quiver::GameSession& game = StartFresh();
+    Tick(120);
     GameLoop::Instance()->LoseGame();  // as the hero's death does
     ASSERT_GT(RunUntilEnd(60), 0);
     EXPECT_EQ(Lines("GameLoop", "OnLoseGame").size(), 1u);
-    for (int frame = 0; frame < 95 + 60; ++frame) {
-        game.Engine().Tick();
-    }
+    Tick(95 + 60);
     engine::GameObject* button = game.Engine().Scenes().FindGameObject("LoseScreen(Clone)/Button");
     ASSERT_NE(button, nullptr);
     button->GetComponent<engine::Button>()->Press();
-    for (int frame = 0; frame < 30; ++frame) {
-        game.Engine().Tick();
-    }
+    Tick(30);
     const auto loads = Lines("LoadSystem", "LoadLevel");
     ASSERT_EQ(loads.size(), 2u);
     EXPECT_EQ(loads[1]["scene"], "levels/Level1.json");

@@ -102,6 +102,16 @@ TEST_F(AnimationAssetsTest, BrokenDescriptionsNameTheFileAndTheField) {
         {R"({"kind": "animatorController", "layers": [{"name": "Base Layer",
             "states": [{"name": "Idle", "transitions": [{"to": "Idle"}]}]}]})",
          "layers[0] \"Base Layer\".states[0] \"Idle\".transitions[0]", "needs conditions or an exit time"},
+        {R"({"kind": "animatorController", "layers": [{"name": "Base Layer",
+            "states": [{"transitions": [{"to": "Idle", "exitTime": 1}]}, {"name": "Idle"}]}]})",
+         "layers[0] \"Base Layer\".states[0]", "a state needs a \"name\""},
+        {R"({"kind": "animatorController", "parameters": [{"name": "Count", "type": "int", "default": 1e300}],
+            "layers": [{"name": "Base Layer", "states": [{"name": "Idle"}]}]})",
+         "parameters[0] \"Count\".default", "1e+300 is outside -2147483648..2147483647"},
+        {R"({"kind": "animatorController", "parameters": [{"name": "Speed", "type": "float"}],
+            "layers": [{"name": "Base Layer", "states": [{"name": "Idle", "transitions": [
+                {"to": "Idle", "conditions": [{"parameter": "Speed", "mode": "greater", "value": -1e39}]}]}]}]})",
+         "layers[0] \"Base Layer\".states[0] \"Idle\".transitions[0].conditions[0].value", "too large for a float"},
     };
     int index = 0;
     for (const Case& test : cases) {
@@ -122,7 +132,8 @@ TEST_F(AnimationAssetsTest, BrokenClipFieldsAreReported) {
     Write("anim/BadClip.json", R"({"kind": "animationClip", "length": 1,
         "bones": [{"path": "Hips", "position": [{"time": 0, "value": [1, 2]}]},
                   {"path": "Head", "rotation": [{"time": 0, "value": [0, 0, 0, 0]}]}],
-        "events": [{"time": 2, "function": "Late"}, {"time": 0.5, "function": "Say", "string": 3}]})");
+        "events": [{"time": 2, "function": "Late"}, {"time": 0.5, "function": "Say", "string": 3},
+                   {"time": 0.5, "function": "Count", "int": 1e300}]})");
     content.Assets().Load<AnimationClip>("anim/BadClip.json", errors);
     std::vector<std::string> lines;
     for (const ContentError& error : errors.All()) {
@@ -133,6 +144,7 @@ TEST_F(AnimationAssetsTest, BrokenClipFieldsAreReported) {
     EXPECT_THAT(lines, ::testing::Contains(HasSubstr("must not be all zeros")));
     EXPECT_THAT(lines, ::testing::Contains(HasSubstr("events[0]")));
     EXPECT_THAT(lines, ::testing::Contains(HasSubstr("events[1].string")));
+    EXPECT_THAT(lines, ::testing::Contains(HasSubstr("events[2].int: 1e+300 is outside -2147483648..2147483647")));
 }
 
 }  // namespace

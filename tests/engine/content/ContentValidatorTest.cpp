@@ -71,6 +71,27 @@ TEST_F(ContentValidatorFixture, InstalledContentLoadsScenesThroughTheSceneManage
     Layers::Reset();
 }
 
+// Links are not followed: a loop is reported once, a link to a folder above is left alone, and
+// the rest of the folder is still checked.
+TEST_F(ContentValidatorFixture, LinkLoopsAreReportedAndTheRestIsChecked) {
+    WriteSettings();
+    Write("Count.json", R"({"kind": "tally", "count": 2.5})");
+    std::filesystem::create_symlink("Loop.json", folder.Path() / "Loop.json");
+    std::filesystem::create_directory_symlink("..", folder.Path() / "settings/Up");
+    ContentValidator validator;
+    validator.AddAssetKinds(&RegisterTestKinds);
+    const ContentErrors found = validator.Validate(engine, folder.Path());
+    Layers::Reset();
+    std::vector<std::string> lines;
+    for (const ContentError& error : found.All()) {
+        lines.push_back(error.Format());
+    }
+    EXPECT_THAT(lines, ::testing::UnorderedElementsAre(
+                           ::testing::StartsWith("Loop.json: -: -: cannot read: Too many levels of symbolic links"),
+                           "Count.json: -: count: expected a whole number",
+                           "Start.json: Guard: Sentry.tally: asset \"Count.json\" failed to load"));
+}
+
 TEST(ProjectSettings, ShippedSettingsKeepTheBuiltInLayers) {
     ProjectSettings settings;
     ContentErrors errors;

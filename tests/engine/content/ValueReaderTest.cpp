@@ -73,7 +73,7 @@ TEST_F(ValueReaderTest, EveryValueKindReachesItsField) {
 
 TEST_F(ValueReaderTest, AlternativeSpellingsMeanTheSame) {
     Load(R"({"kind": "scene", "objects": [
-        {"name": "A", "components": [{"type": "Sentry", "fields": {"stance": 5, "tint": [1, 0, 0], "targets": 6,
+        {"name": "A", "components": [{"type": "Sentry", "fields": {"stance": 5, "tint": [1, 0, 0], "targets": 6, "ammo": 2e2,
             "falloff": {"keys": [[0, 0, 1, 1], [1, 1, 1, 1]]}}}]}
     ]})");
     ASSERT_TRUE(errors.Empty()) << errors.Format();
@@ -82,6 +82,7 @@ TEST_F(ValueReaderTest, AlternativeSpellingsMeanTheSame) {
     EXPECT_EQ(sentry->stance, Stance::Flee);
     EXPECT_EQ(sentry->tint, (Color{1, 0, 0, 1}));
     EXPECT_EQ(sentry->targets.bits, 6u);
+    EXPECT_EQ(sentry->ammo, 200);
     EXPECT_FLOAT_EQ(sentry->falloff.Evaluate(0.5f), 0.5f);
 }
 
@@ -96,6 +97,12 @@ TEST_F(ValueReaderTest, BadValuesAreReportedAndLeaveTheDefault) {
         {"alert", "1", "expected true or false, got a number"},
         {"health", "2.5", "expected a whole number, got a fraction"},
         {"health", "\"ten\"", "expected a whole number, got text"},
+        {"health", "1e30", "1e+30 is outside -2147483648..2147483647"},
+        {"health", "-1e300", "-1e+300 is outside -2147483648..2147483647"},
+        {"health", "2147483648", "2147483648 is outside -2147483648..2147483647"},
+        {"speed", "1e39", "1e+39 is too large for a float"},
+        {"offset", "[1, -1e300, 3]", "item 1: -1e+300 is too large for a float"},
+        {"falloff", "[{\"time\": 0, \"value\": 1e39}]", "value: 1e+39 is too large"},
         {"ammo", "256", "256 is outside 0..255"},
         {"ammo", "-1", "-1 is outside 0..255"},
         {"speed", "\"fast\"", "expected a number, got text"},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "engine/content/Content.h"
 #include "engine/RegisterEngineComponents.h"
 #include "engine/core/Engine.h"
@@ -15,6 +17,17 @@
 
 namespace engine {
 namespace {
+
+// A PNG header claiming `width` x `height` pixels, with no pixels after it.
+std::string PngHeader(uint32_t width, uint32_t height) {
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (const uint32_t side : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            png += static_cast<char>(side >> shift & 0xff);
+        }
+    }
+    return png + std::string("\x08\x06\0\0\0\0\0\0\0", 9);  // 8-bit RGBA, then a CRC stb does not check.
+}
 
 class RenderAssetsTest : public ::testing::Test {
 protected:
@@ -92,11 +105,18 @@ TEST_F(RenderAssetsTest, BadRenderAssetsNameTheFileAndField) {
         {"Shape.json", R"({"kind": "mesh", "shape": "Teapot"})", "Shape.json: -: shape:"},
         {"Flat.json", R"({"kind": "mesh", "shape": "Box", "size": [1, 0, 1]})", "Flat.json: -: size: must be > 0"},
         {"Thin.json", R"({"kind": "mesh", "shape": "Sphere", "radius": -1})", "Thin.json: -: radius: must be > 0"},
+        {"Dense.json", R"({"kind": "mesh", "shape": "Sphere", "segments": 2147483647})",
+         "Dense.json: -: segments: 2147483647 is outside 3..256"},
+        {"DenseParts.json", R"({"kind": "mesh", "parts": [{"shape": "Box"}, {"shape": "Capsule", "rings": 0}]})",
+         "DenseParts.json: -: parts[1].rings: 0 is outside 3..256"},
+        {"HugeImage.json", R"({"kind": "material", "texture": "Huge.png"})",
+         "Huge.png: the image is 5000 x 4000 pixels; a side may have at most 4096"},
     };
     for (const Case& test : cases) {
         Write(test.file, test.text);
     }
     Write("Broken.png", "not an image");
+    Write("Huge.png", PngHeader(5000, 4000));
     Load(R"({"kind": "scene", "objects": [
         {"name": "M", "components": [
             {"type": "MeshRenderer", "fields": {"sharedMaterial": "BadMode.json"}},
@@ -107,6 +127,9 @@ TEST_F(RenderAssetsTest, BadRenderAssetsNameTheFileAndField) {
             {"type": "MeshRenderer", "fields": {"mesh": "Shape.json"}},
             {"type": "MeshRenderer", "fields": {"mesh": "Flat.json"}},
             {"type": "MeshRenderer", "fields": {"mesh": "Thin.json"}},
+            {"type": "MeshRenderer", "fields": {"mesh": "Dense.json"}},
+            {"type": "MeshRenderer", "fields": {"mesh": "DenseParts.json"}},
+            {"type": "MeshRenderer", "fields": {"sharedMaterial": "HugeImage.json"}},
             {"type": "MeshRenderer", "fields": {"mesh": "Crate.json"}}
         ]}
     ]})");
@@ -118,6 +141,17 @@ TEST_F(RenderAssetsTest, BadRenderAssetsNameTheFileAndField) {
     const GameObject* object = scene->FindByPath("M");
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->GetComponent<MeshRenderer>()->GetSharedMaterial(), nullptr);
+}
+
+// Decoding would allocate the whole image first, so the size in the header is refused before.
+TEST(Texture, ImagesPastTheSideLimitAreRefusedBeforeDecoding) {
+    for (const auto& [width, height] : {std::pair{5000u, 4000u}, std::pair{1u, 4097u}}) {
+        const std::string png = PngHeader(width, height);
+        std::string error;
+        EXPECT_EQ(Texture::FromEncoded(reinterpret_cast<const uint8_t*>(png.data()), png.size(), "Huge.png", error),
+                  nullptr);
+        EXPECT_EQ(error, fmt::format("image \"Huge.png\" is {} x {} pixels; a side may have at most 4096", width, height));
+    }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiTexture.h"
+#include "game/aggressors/Aggressor.h"
+#include "game/aggressors/AggressorWave.h"
 #include "game/core/GameLoop.h"
 #include "game/hud/ProgressZonesUI.h"
 #include "game/waves/StartWave.h"
@@ -65,6 +67,45 @@ TEST(ProgressZonesUITest, IconsShowEachWavesState) {
         EXPECT_EQ(sprite->Name(), expected[i]) << i;
     }
     EXPECT_FALSE(row.GetTransform().GetChild(5).GetGameObject().ActiveSelf());
+}
+
+// A wave whose enemies die from afar passes without the controller moving on: its icon shows it.
+TEST(ProgressZonesUITest, AWaveClearedFromAfarShowsPassed) {
+    game::test::TracedEngine run;
+    auto texture = std::make_shared<engine::UiTexture>(1, 1);
+    const engine::Sprite ahead(texture, "ahead"), current(texture, "current"), passed(texture, "passed");
+    run.engine.Scenes().RegisterScene("level", [&](engine::Scene& scene, std::string&) {
+        scene.CreateGameObject("GameLoop").AddComponent<GameLoop>();
+        engine::GameObject& waves = scene.CreateGameObject("Waves");
+        waves.AddComponent<WaveController>();
+        for (int i = 0; i < 2; ++i) {
+            engine::GameObject& object = scene.CreateGameObject("Wave" + std::to_string(i), &waves.GetTransform());
+            object.AddComponent<AggressorWave>();
+            scene.CreateGameObject("Enemy", &object.GetTransform()).AddComponent<Aggressor>();
+        }
+        engine::GameObject& row = scene.CreateGameObject("Progress");
+        std::vector<engine::Ref<engine::Image>> icons;
+        for (int i = 0; i < 2; ++i) {
+            icons.emplace_back(&scene.CreateGameObject("Icon" + std::to_string(i), &row.GetTransform()).AddComponent<engine::Image>());
+        }
+        ProgressZonesUI& progress = row.AddComponent<ProgressZonesUI>();
+        Set(progress, "_zonesIcon", icons);
+        Set(progress, "_notStarted", engine::Asset<engine::Sprite>(&ahead, nullptr));
+        Set(progress, "_current", engine::Asset<engine::Sprite>(&current, nullptr));
+        Set(progress, "_passed", engine::Asset<engine::Sprite>(&passed, nullptr));
+        return true;
+    });
+    run.engine.Scenes().LoadScene("level");
+    run.engine.Tick();
+    WaveController::Instance()->Waves()[0]->ActiveWave();
+    run.engine.Scenes().FindGameObject("Waves/Wave1/Enemy")->GetComponent<Aggressor>()->Dead();
+    for (int frame = 0; frame < 90; ++frame) {  // the delay after a wave's last enemy
+        run.engine.Tick();
+    }
+    ASSERT_EQ(WaveController::Instance()->Waves()[1]->State(), WaveState::Passed);
+    engine::Transform& row = run.engine.Scenes().FindGameObject("Progress")->GetTransform();
+    EXPECT_EQ(row.GetChild(0).GetGameObject().GetComponent<engine::Image>()->GetSprite()->Name(), "current");
+    EXPECT_EQ(row.GetChild(1).GetGameObject().GetComponent<engine::Image>()->GetSprite()->Name(), "passed");
 }
 
 }  // namespace

@@ -10,12 +10,15 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/aggressors/Aggressor.h"
+#include "game/aggressors/AggressorWave.h"
 #include "game/core/GameLoop.h"
 #include "game/player/Control.h"
 #include "game/player/ControlSystem.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerShoot.h"
 #include "game/projectiles/Arrow.h"
+#include "game/waves/WaveController.h"
 #include "tests/game/GameTestSupport.h"
 
 namespace {
@@ -40,8 +43,10 @@ class PlayerShootTest : public ::testing::Test {
 protected:
     enum class Ahead { Target, Scenery, Nothing };
 
-    void Build(Ahead ahead) {
-        run.engine.Scenes().RegisterScene("range", [this, ahead](engine::Scene& scene, std::string&) {
+    // With `waves`, the target is the one aggressor of the first of two fighting waves, and a
+    // second wave further on holds one more.
+    void Build(Ahead ahead, bool waves = false) {
+        run.engine.Scenes().RegisterScene("range", [this, ahead, waves](engine::Scene& scene, std::string&) {
             scene.CreateGameObject("GameLoop").AddComponent<GameLoop>();
             scene.CreateGameObject("Control").AddComponent<Control>();
             engine::GameObject& heroObject = scene.CreateGameObject("Hero");
@@ -67,14 +72,26 @@ protected:
             Set(shoot, "_lookTransform", engine::Ref<engine::Transform>(&pivot.GetTransform()));
             Set(shoot, "_layerMask", engine::LayerMask{1u << TARGET_LAYER});
 
+            engine::GameObject* block = nullptr;
             if (ahead != Ahead::Nothing) {
-                engine::GameObject& block = scene.CreateGameObject("Block");
-                block.GetTransform().SetPosition({0, 1.5f, 15});
-                block.AddComponent<engine::BoxCollider>().SetSize({3, 3, 1});
+                block = &scene.CreateGameObject("Block");
+                block->GetTransform().SetPosition({0, 1.5f, 15});
+                block->AddComponent<engine::BoxCollider>().SetSize({3, 3, 1});
                 if (ahead == Ahead::Target) {
-                    block.SetLayer(TARGET_LAYER);
-                    target = &block.AddComponent<RangeTarget>();
+                    block->SetLayer(TARGET_LAYER);
+                    target = &block->AddComponent<RangeTarget>();
+                    block->AddComponent<Aggressor>();
                 }
+            }
+            if (waves) {
+                engine::GameObject& controller = scene.CreateGameObject("Waves");
+                controller.AddComponent<WaveController>();
+                engine::GameObject& here = scene.CreateGameObject("Here", &controller.GetTransform());
+                here.AddComponent<AggressorWave>();
+                block->GetTransform().SetParent(&here.GetTransform(), true);
+                engine::GameObject& further = scene.CreateGameObject("Further", &controller.GetTransform());
+                further.AddComponent<AggressorWave>();
+                scene.CreateGameObject("Far enemy", &further.GetTransform()).AddComponent<Aggressor>();
             }
             return true;
         });
@@ -135,6 +152,54 @@ TEST_F(PlayerShootTest, AHeldFingerFiresAfterTheReadyDelayThenOncePerReload) {
     EXPECT_GE(target->hits, 3);
     EXPECT_TRUE(shoot->IsAiming());
     EXPECT_EQ(run.Lines("PlayerShoot")[0]["weapon"], "Common");
+}
+
+// A tap shorter than the ready delay: the finger is up before the hero is ready, so the delay is
+// called off and nothing ever fires.
+TEST_F(PlayerShootTest, ATapShorterThanTheReadyDelayNeverFires) {
+    Build(Ahead::Target);
+    Touch(R"([{"frame": 5, "touch": "Began", "position": [0.5, 0.5]},
+              {"frame": 9, "touch": "Ended"}])");
+    RunFrames(120);
+    EXPECT_TRUE(ShotFrames().empty());
+    EXPECT_FALSE(hero->ReadyToShoot());
+    EXPECT_FALSE(shoot->InFightingStance());
+}
+
+// A beaten target is no longer aimed at while the finger stays down, but the arrow already on its
+// way still strikes it.
+TEST_F(PlayerShootTest, ADeadTargetIsNotFiredAtButTheArrowInFlightStillHits) {
+    Build(Ahead::Target);
+    Touch(R"([{"frame": 5, "touch": "Began", "position": [0.5, 0.5]}])");
+    for (int frame = 0; frame < 30 && ShotFrames().empty(); ++frame) {
+        RunFrames(1);
+    }
+    ASSERT_EQ(ShotFrames().size(), 1u);
+    target->GetGameObject().GetComponent<Aggressor>()->Dead();
+    RunFrames(150);
+    EXPECT_EQ(ShotFrames().size(), 1u);
+    EXPECT_FALSE(shoot->IsAiming());
+    EXPECT_EQ(target->hits, 1);
+    EXPECT_NEAR(shoot->TargetPoint().z, 14.5f, 0.01f);  // it still stands in the way of the view
+}
+
+// Enemies of a wave further on die from afar: the held finger keeps its stance. The clearing of
+// the wave the hero fights at ends it.
+TEST_F(PlayerShootTest, OnlyTheCurrentWavesClearingEndsTheStance) {
+    Build(Ahead::Target, true);
+    WaveController& controller = *WaveController::Instance();
+    controller.Waves()[0]->ActiveWave();
+    Touch(R"([{"frame": 5, "touch": "Began", "position": [0.5, 0.5]}])");
+    RunFrames(20);
+    ASSERT_TRUE(hero->ReadyToShoot());
+    engine::Engine::Current().Scenes().FindGameObject("Waves/Further/Far enemy")->GetComponent<Aggressor>()->Dead();
+    RunFrames(2);
+    EXPECT_EQ(run.Events("Wave").size(), 2u);  // Here activated, Further cleared
+    EXPECT_TRUE(shoot->InFightingStance());
+    EXPECT_TRUE(hero->ReadyToShoot());
+    target->GetGameObject().GetComponent<Aggressor>()->Dead();
+    EXPECT_FALSE(shoot->InFightingStance());
+    EXPECT_FALSE(hero->ReadyToShoot());
 }
 
 TEST_F(PlayerShootTest, SlowMotionLeavesTheReloadAlone) {

@@ -45,14 +45,14 @@ protected:
         return object;
     }
     // An arrow on the "bow" at the origin, launched at `target`.
-    Arrow& Shoot(const glm::vec3& target, float distance = 35.0f, float speed = 30.0f) {
+    Arrow& Shoot(const glm::vec3& target, float distance = 35.0f, float speed = 30.0f, bool gravity = false) {
         engine::Scene& scene = run.engine.Scenes().ActiveScene();
         engine::GameObject& bow = scene.CreateGameObject("Bow");
         bow.GetTransform().SetPosition({0, 1, 0});
         engine::GameObject& object = scene.CreateGameObject("Arrow", &bow.GetTransform());
         auto& body = object.AddComponent<engine::Rigidbody>();
         body.SetMass(1.0f);
-        body.SetUseGravity(false);
+        body.SetUseGravity(gravity);
         body.SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
         object.AddComponent<engine::SphereCollider>().SetRadius(0.05f);
         scene.CreateGameObject("Model", &object.GetTransform());
@@ -74,6 +74,34 @@ protected:
     game::test::TracedEngine run;
     engine::PhysicsWorld physics{run.engine};
 };
+
+// A falling arrow is launched above its aim point by as much as it drops on the way: it passes
+// through the point, near or far, and falls on below the line past it.
+TEST_F(ArrowTest, AFallingArrowPassesThroughItsAimPointAndFallsOnPastIt) {
+    for (const float range : {6.0f, 14.0f, 30.0f}) {
+        SCOPED_TRACE(range);
+        const glm::vec3 aim{1.0f, 0.4f, range};  // below and beside the bow at (0, 1, 0)
+        Arrow& arrow = Shoot(aim, 35.0f, 30.0f, true);
+        const engine::Transform& transform = arrow.GetGameObject().GetTransform();
+        glm::vec3 previous = transform.Position();
+        float heightAtAim = 100.0f;
+        float dropPast = 0.0f;
+        for (int frame = 0; frame < 120 && engine::Object::IsAlive(arrow.Handle()); ++frame) {
+            run.engine.Tick();
+            const glm::vec3 now = transform.Position();
+            if (previous.z < aim.z && now.z >= aim.z) {
+                const float t = (aim.z - previous.z) / (now.z - previous.z);
+                heightAtAim = previous.y + (now.y - previous.y) * t;
+                EXPECT_NEAR(previous.x + (now.x - previous.x) * t, aim.x, 0.05f);
+            }
+            const float line = 1.0f + (aim.y - 1.0f) * now.z / aim.z;  // straight on from bow to aim
+            dropPast = line - now.y;
+            previous = now;
+        }
+        EXPECT_NEAR(heightAtAim, aim.y, 0.05f);
+        EXPECT_GT(dropPast, 0.3f);
+    }
+}
 
 TEST_F(ArrowTest, ScenerySendsALightPulseCountsNoHitAndEndsAtOnce) {
     Block("Wall");
