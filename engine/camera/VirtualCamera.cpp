@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "engine/camera/CameraRigSystem.h"
 #include "engine/camera/PerlinNoise.h"
 #include "engine/core/Engine.h"
@@ -16,8 +18,16 @@ VirtualCamera::~VirtualCamera() {
     }
 }
 
+void VirtualCamera::CheckFields(VirtualCamera& camera, std::vector<FieldProblem>& problems) {
+    if (!(camera._fieldOfView >= MIN_FIELD_OF_VIEW && camera._fieldOfView <= MAX_FIELD_OF_VIEW)) {
+        problems.push_back({"fieldOfView", fmt::format("{} degrees is outside {} to {}; {} is used", camera._fieldOfView,
+                                                       MIN_FIELD_OF_VIEW, MAX_FIELD_OF_VIEW, DEFAULT_FIELD_OF_VIEW)});
+        camera._fieldOfView = DEFAULT_FIELD_OF_VIEW;
+    }
+}
+
 void VirtualCamera::SetFieldOfView(float degrees) {
-    _fieldOfView = std::clamp(degrees, 1.0f, 179.0f);
+    _fieldOfView = std::clamp(degrees, MIN_FIELD_OF_VIEW, MAX_FIELD_OF_VIEW);
 }
 
 CameraBody* VirtualCamera::Body() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/camera/CameraBody.h"
 #include "engine/camera/CameraState.h"
@@ -29,6 +30,13 @@ public:
             .Field("follow", &VirtualCamera::_follow)
             .Field("fieldOfView", &VirtualCamera::_fieldOfView);
     }
+
+    static constexpr float MIN_FIELD_OF_VIEW = 1.0f;
+    static constexpr float MAX_FIELD_OF_VIEW = 179.0f;
+    static constexpr float DEFAULT_FIELD_OF_VIEW = 60.0f;
+
+    // A field of view from content outside its limits is reported and replaced by the default.
+    static void CheckFields(VirtualCamera& camera, std::vector<FieldProblem>& problems);
 
     ~VirtualCamera() override;
 
@@ -69,7 +77,7 @@ private:
 
     int _priority = 10;
     Ref<Transform> _follow;
-    float _fieldOfView = 60.0f;
+    float _fieldOfView = DEFAULT_FIELD_OF_VIEW;
 
     CameraState _state;
     uint64_t _updatedFrame = 0;

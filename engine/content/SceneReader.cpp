@@ -384,10 +384,24 @@ void SceneReader::ReadComponent(const json& entry, Component& component, const C
         } else if (key == "fields") {
             if (value.is_object()) {
                 _values.ReadFields(value, type.fields, type.FieldOwner(component), ContentSite{site.file, site.objectPath, prefix});
+                CheckFieldLimits(component, site);
             } else {
                 _errors.Add(at, fmt::format("expected an object of fields, got {}", JsonFile::TypeName(value)));
             }
         }
+    }
+}
+
+void SceneReader::CheckFieldLimits(Component& component, const ContentSite& site) {
+    const ComponentType& type = component.Type();
+    if (type.checkFields == nullptr) {
+        return;
+    }
+    std::vector<FieldProblem> problems;
+    type.checkFields(component, problems);
+    for (FieldProblem& problem : problems) {
+        _errors.Add(ContentSite{site.file, site.objectPath, fmt::format("{}.{}", type.name, problem.field)},
+                    std::move(problem.message));
     }
 }
 

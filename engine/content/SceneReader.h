@@ -70,6 +70,8 @@ private:
     void FillObject(const Built& built);
     void ReadProperties(const nlohmann::json& entry, GameObject& object, const ContentSite& site, bool isOverride);
     void ReadComponent(const nlohmann::json& entry, Component& component, const ContentSite& site);
+    // The limits the component's class checks on its own fields (ComponentType::checkFields).
+    void CheckFieldLimits(Component& component, const ContentSite& site);
     void ReadOverrides(const nlohmann::json& overrides, const Built& built);
     void ReadOverride(const nlohmann::json& values, GameObject& target, const ContentSite& site);
     GameObject* FindReferenced(const nlohmann::json& value, std::string_view& componentName, std::string& error);

@@ -143,6 +143,11 @@ struct ComponentTypeBuilder {
             type.create = []() -> Component* { return new T(); };
         }
         type.self = [](Component* component) -> void* { return static_cast<T*>(component); };
+        if constexpr (requires(T& component, std::vector<FieldProblem>& problems) { T::CheckFields(component, problems); }) {
+            type.checkFields = [](Component& component, std::vector<FieldProblem>& problems) {
+                T::CheckFields(static_cast<T&>(component), problems);
+            };
+        }
         FieldListBuilder<T> fields(type.fields);
         T::Reflect(fields);
         return type;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -20,6 +21,12 @@ enum ComponentHook : uint8_t {
     HOOK_LATE_UPDATE = 1 << 2,
 };
 
+// A designer field outside the limits its class documents, found once content has set it.
+struct FieldProblem {
+    std::string_view field;
+    std::string message;
+};
+
 // What the engine knows of one component class: its name as content writes it, its designer
 // fields, the per-frame hooks it overrides, its creation priority and how to make one.
 struct ComponentType {
@@ -35,6 +42,11 @@ struct ComponentType {
     // The component as its own class, which is where its fields' addresses start (not always
     // the Component base, with multiple inheritance).
     void* (*self)(Component* component) = nullptr;
+    // Null unless the class declares
+    //   static void CheckFields(T& component, std::vector<FieldProblem>& problems);
+    // which the content reader calls after setting the fields of one component: it adds a problem
+    // for each field outside its limits and puts that field back to a value the class can use.
+    void (*checkFields)(Component& component, std::vector<FieldProblem>& problems) = nullptr;
 
     void* FieldOwner(Component& component) const { return self(&component); }
 

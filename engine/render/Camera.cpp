@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -42,8 +43,20 @@ void Camera::OnDisable() {
     EnabledList().Remove(this);
 }
 
+void Camera::CheckFields(Camera& camera, std::vector<FieldProblem>& problems) {
+    if (!(camera._fieldOfView >= MIN_FIELD_OF_VIEW && camera._fieldOfView <= MAX_FIELD_OF_VIEW)) {
+        problems.push_back({"fieldOfView", fmt::format("{} degrees is outside {} to {}; {} is used", camera._fieldOfView,
+                                                       MIN_FIELD_OF_VIEW, MAX_FIELD_OF_VIEW, DEFAULT_FIELD_OF_VIEW)});
+        camera._fieldOfView = DEFAULT_FIELD_OF_VIEW;
+    }
+}
+
 void Camera::SetFieldOfView(float degrees) {
-    _fieldOfView = std::clamp(degrees, 1.0f, 179.0f);
+    _fieldOfView = std::clamp(degrees, MIN_FIELD_OF_VIEW, MAX_FIELD_OF_VIEW);
+}
+
+float Camera::UsableFieldOfView() const {
+    return _fieldOfView >= MIN_FIELD_OF_VIEW && _fieldOfView <= MAX_FIELD_OF_VIEW ? _fieldOfView : DEFAULT_FIELD_OF_VIEW;
 }
 
 void Camera::SetClipPlanes(float nearPlane, float farPlane) {
@@ -77,7 +90,7 @@ glm::mat4 Camera::ProjectionMatrix() const {
     // Content may hold values the setters would refuse; keep the matrix finite regardless.
     const float nearPlane = std::max(_nearClipPlane, 1e-4f);
     const float farPlane = std::max(_farClipPlane, nearPlane * 1.001f);
-    return glm::perspectiveLH_NO(glm::radians(std::clamp(_fieldOfView, 1.0f, 179.0f)), Aspect(), nearPlane, farPlane);
+    return glm::perspectiveLH_NO(glm::radians(UsableFieldOfView()), Aspect(), nearPlane, farPlane);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
@@ -94,7 +107,7 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
     const glm::vec2 ndc{screen.x / static_cast<float>(PixelWidth()) * 2.0f - 1.0f,
                         screen.y / static_cast<float>(PixelHeight()) * 2.0f - 1.0f};
-    const float tanHalf = std::tan(glm::radians(_fieldOfView) * 0.5f);
+    const float tanHalf = std::tan(glm::radians(UsableFieldOfView()) * 0.5f);
     const glm::vec3 eye{ndc.x * tanHalf * Aspect() * screen.z, ndc.y * tanHalf * screen.z, screen.z};
     const Transform& transform = GetTransform();
     return transform.Position() + transform.Rotation() * eye;

@@ -27,6 +27,13 @@ public:
             .Field("depth", &Camera::_depth);
     }
 
+    static constexpr float MIN_FIELD_OF_VIEW = 1.0f;
+    static constexpr float MAX_FIELD_OF_VIEW = 179.0f;
+    static constexpr float DEFAULT_FIELD_OF_VIEW = 60.0f;
+
+    // A field of view from content outside its limits is reported and replaced by the default.
+    static void CheckFields(Camera& camera, std::vector<FieldProblem>& problems);
+
     // The first enabled camera on an active object tagged "MainCamera", in the order cameras were
     // enabled; null when there is none.
     static Camera* Main();
@@ -63,7 +70,10 @@ protected:
     void OnDisable() override;
 
 private:
-    float _fieldOfView = 60.0f;
+    // The field of view the matrices use, inside its limits whatever was written.
+    float UsableFieldOfView() const;
+
+    float _fieldOfView = DEFAULT_FIELD_OF_VIEW;
     float _nearClipPlane = 0.3f;
     float _farClipPlane = 1000.0f;
     Color _backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};

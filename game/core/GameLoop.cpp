@@ -1,10 +1,12 @@
 #include "game/core/GameLoop.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "game/player/Player.h"
 #include "game/services/MyAnalyticsManager.h"
 #include "game/services/MyPoliciesManager.h"
 #include "game/services/MyVibration.h"
+#include "game/waves/WaveController.h"
 
 void GameLoop::Awake() {
     GetEngine().GetTime().SetTargetFrameRate(60);
@@ -31,6 +33,16 @@ void GameLoop::StartGame() {
     engine::Trace::Event("GameLoop", "OnStartGame");
     OnStartGame.Raise();
     MyAnalyticsManager::LevelStart(GetEngine().Scenes().ActiveSceneName(), "default", "easy");
+    ReportIfItCannotBeWon();
+}
+
+// Only the wave controller wins a level: without one, or with no wave under it, play goes on but
+// waits for ever, so it is said once at the start.
+void GameLoop::ReportIfItCannotBeWon() const {
+    const WaveController* controller = WaveController::Existing();
+    if (controller == nullptr || controller->Waves().empty()) {
+        engine::Log::Error("GameLoop on \"{}\": the level cannot progress: it has no WaveController with waves", Name());
+    }
 }
 
 void GameLoop::EndGame() {

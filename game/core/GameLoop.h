@@ -40,6 +40,7 @@ protected:
 private:
     void SetHeroTrigger(const char* trigger);
     engine::Routine StartAfterConsent();
+    void ReportIfItCannotBeWon() const;
 
     bool startedGame = false;
     bool isActivePlay = true;

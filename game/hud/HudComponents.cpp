@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentType.h"
 #include "game/hud/LevelLabel.h"
+#include "game/hud/LevelTitle.h"
 #include "game/hud/LevelTextHide.h"
 #include "game/hud/ProgressZonesUI.h"
 
@@ -9,5 +10,6 @@ void RegisterHudComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<LevelLabel>();
     ComponentRegistry::Register<LevelTextHide>();
+    ComponentRegistry::Register<LevelTitle>();
     ComponentRegistry::Register<ProgressZonesUI>();
 }

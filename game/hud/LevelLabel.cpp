@@ -1,10 +1,9 @@
 #include "game/hud/LevelLabel.h"
 
-#include <fmt/format.h>
-
 #include "engine/core/GameObject.h"
 #include "engine/ui/UiTween.h"
 #include "game/core/LoadSystem.h"
+#include "game/hud/LevelTitle.h"
 
 void LevelLabel::Awake() {
     _canvasGroup = GetComponent<engine::CanvasGroup>();
@@ -15,7 +14,7 @@ void LevelLabel::Awake() {
 void LevelLabel::UpdateLevelNumberText() {
     if (engine::Text* text = levelNumberText.Get()) {
         const LoadSystem* loadSystem = LoadSystem::Existing();
-        text->SetText(fmt::format("LEVEL {}", loadSystem != nullptr ? loadSystem->Level() : 1));
+        text->SetText(LevelTitle::Text(loadSystem != nullptr ? loadSystem->Level() : 1));
     }
 }
 

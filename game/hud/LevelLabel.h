@@ -5,7 +5,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 
-// The level number label: "LEVEL {n}" with the level the player is on.
+// The level number label: "LEVEL {n}" with the level the player is on, or the scene's LevelTitle.
 class LevelLabel : public engine::Component {
     QUIVER_COMPONENT(LevelLabel)
 

@@ -1,5 +1,8 @@
 #include "game/player/NavMeshPlayer.h"
 
+#include <string>
+
+#include <fmt/format.h>
 #include <glm/geometric.hpp>
 
 #include "engine/core/Engine.h"
@@ -7,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Rotation.h"
 #include "engine/core/SceneObjects.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "game/SceneChecks.h"
 #include "game/core/GameLoop.h"
 #include "game/waves/WaveController.h"
@@ -44,7 +48,30 @@ void NavMeshPlayer::Awake() {
 }
 
 void NavMeshPlayer::StartWalk() {
+    ReportIfHeCannotWalk();
     StartRoutine(FirstWave());
+}
+
+// Said once as the level starts, when there are wave points to walk to but the hero could never
+// get to them: play goes on, but the level would otherwise wait in silence.
+void NavMeshPlayer::ReportIfHeCannotWalk() {
+    const WaveController* controller = WaveController::Existing();
+    if (controller == nullptr || controller->Waves().size() < 2) {
+        return;
+    }
+    const engine::NavMeshAgent* agent = _navMeshAgent.Get();
+    engine::NavigationSystem* navigation = GetEngine().System<engine::NavigationSystem>();
+    std::string reason;
+    if (agent == nullptr) {
+        reason = "he has no NavMeshAgent";
+    } else if (!(agent->Speed() > 0.0f)) {
+        reason = fmt::format("his NavMeshAgent's speed is {}", agent->Speed());
+    } else if (navigation == nullptr || !navigation->EnsureMesh()) {
+        reason = "the level has no navigation mesh";
+    } else {
+        return;
+    }
+    engine::Log::Error("NavMeshPlayer on \"{}\": the level cannot progress: the hero cannot move ({})", Name(), reason);
 }
 
 engine::Routine NavMeshPlayer::FirstWave() {

@@ -44,6 +44,7 @@ protected:
 
 private:
     void StartWalk();
+    void ReportIfHeCannotWalk();
     void MoveToNextWave();
     void StopWalkAtEndOfGame();
     engine::Routine FirstWave();

@@ -3,11 +3,15 @@
 #include <string>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "engine/content/ContentErrors.h"
 #include "engine/content/ContentValidator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "game/SceneChecks.h"
+#include "game/player/NavMeshPlayer.h"
 #include "game/player/Player.h"
 
 namespace {
@@ -33,10 +37,25 @@ void CheckHeroes(const engine::Scene& scene, std::string_view file, engine::Cont
     });
 }
 
+// The hero walks from wave point to wave point with his navigation agent: without one, or at no
+// speed, the level waits for him for ever.
+void CheckWalkers(const engine::Scene& scene, std::string_view file, engine::ContentErrors& errors) {
+    ForEachInScene<NavMeshPlayer>(scene, [&](const NavMeshPlayer& hero, const std::string& path) {
+        const engine::NavMeshAgent* agent = hero.GetComponent<engine::NavMeshAgent>();
+        if (agent == nullptr) {
+            errors.Add({file, path, "NavMeshAgent"}, "the hero needs a navigation agent to walk between wave points");
+        } else if (!(agent->Speed() > 0.0f)) {
+            errors.Add({file, path, "NavMeshAgent.speed"},
+                       fmt::format("the hero cannot walk at a speed of {}: it must be above 0", agent->Speed()));
+        }
+    });
+}
+
 }  // namespace
 
 void AddPlayerContentChecks(engine::ContentValidator& validator) {
     validator.AddSceneCheck([](const engine::Scene& scene, std::string_view file, engine::ContentErrors& errors) {
         CheckHeroes(scene, file, errors);
+        CheckWalkers(scene, file, errors);
     });
 }

@@ -1,11 +1,11 @@
 #include "game/screens/Screen.h"
 
-#include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/TransformTween.h"
 #include "engine/ui/UiTween.h"
 #include "game/core/LoadSystem.h"
+#include "game/hud/LevelTitle.h"
 
 namespace Vantorel::View {
 namespace {
@@ -28,7 +28,7 @@ void Screen::Awake() {
     }
     if (engine::Text* number = levelNumber.Get()) {
         const LoadSystem* loadSystem = LoadSystem::Existing();
-        number->SetText(fmt::format("LEVEL {}", loadSystem != nullptr ? loadSystem->Level() : 1));
+        number->SetText(LevelTitle::Text(loadSystem != nullptr ? loadSystem->Level() : 1));
     }
     PopIn(levelNumber ? &levelNumber->GetGameObject().GetTransform() : nullptr, 0.0f);
     PopIn(label.Get(), 0.0f);

@@ -11,7 +11,8 @@
 namespace Vantorel::View {
 
 // A result screen: it fades in, pops in its title, level number and button (on real time), and
-// shows "LEVEL {n}" for the level just played. The kinds decide what the button does.
+// shows "LEVEL {n}" (or the scene's LevelTitle) for the level just played. The kinds decide what
+// the button does.
 class Screen : public engine::Component {
     QUIVER_COMPONENT(Screen)
 

@@ -428,11 +428,11 @@ TEST_F(RangeAimTest, TheArrowHitsWhatTheCrosshairCovers) {
         glm::vec3 spot;  // on the target's face towards the hero
     };
     const Case cases[] = {
-        {"Left", {-2.5f, 1.2f, 12.87f}},
-        {"Left", {-2.92f, 1.2f, 12.87f}},  // 8 cm inside the edge nearer the camera pivot
-        {"Middle", {0.0f, 0.9f, 13.87f}},
-        {"Middle", {0.495f, 1.2f, 13.87f}},  // the crosshair just on its edge
-        {"Right", {2.92f, 0.6f, 12.87f}},
+        {"Left", {-1.2f, 1.2f, 15.87f}},
+        {"Left", {-1.62f, 1.2f, 15.87f}},  // 8 cm inside the edge nearer the camera pivot
+        {"Middle", {1.2f, 0.9f, 16.87f}},
+        {"Middle", {1.695f, 1.2f, 16.87f}},  // the crosshair just on its edge
+        {"Right", {3.82f, 0.6f, 14.87f}},
         {"Dynamite A", {3.2f, 0.3f, 6.85f}},
         {"Dynamite A", {3.2f, 0.12f, 6.85f}},  // its foot
     };

@@ -1,8 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/camera/VirtualCamera.h"
 #include "engine/content/SceneReader.h"
 #include "engine/core/SceneObjects.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "tests/engine/content/ContentFixture.h"
 
 namespace engine::test {
@@ -254,6 +258,45 @@ TEST_F(SceneReaderTest, EveryErrorNamesFileObjectPathAndField) {
     EXPECT_NE(scene->FindByPath("A/B"), nullptr);
     EXPECT_NE(scene->FindByPath("M/Kept"), nullptr);
     EXPECT_EQ(SentryOn("T/Top/Guard")->health, 5);
+}
+
+// A class that declares limits for its fields has them checked as content sets them, in the file
+// and in overrides: each value outside is reported by file, object and field and replaced by the
+// default, so the camera still looks where its object faces.
+TEST_F(SceneReaderTest, FieldsOutsideTheirClassLimitsAreReportedAndReplacedByTheDefault) {
+    ComponentRegistry::Register<Camera>();
+    ComponentRegistry::Register<VirtualCamera>();
+    Screen::SetSize(540, 960);
+    Write("Rig.json", R"({"kind": "template", "root": {"name": "Rig", "children": [
+        {"name": "Lens", "components": [{"type": "Camera"}]}
+    ]}})");
+    Load(R"({"kind": "scene", "objects": [
+        {"name": "Backwards", "components": [{"type": "Camera", "fields": {"fieldOfView": -60}}]},
+        {"name": "Closed", "components": [{"type": "Camera", "fields": {"fieldOfView": 0.5}}]},
+        {"name": "Wide", "components": [{"type": "Camera", "fields": {"fieldOfView": 179}}]},
+        {"name": "Narrow", "components": [{"type": "Camera", "fields": {"fieldOfView": 1}}]},
+        {"name": "Virtual", "components": [{"type": "VirtualCamera", "fields": {"fieldOfView": 180}}]},
+        {"name": "Rig", "template": "Rig.json",
+         "overrides": {"Lens": {"components": {"Camera": {"fields": {"fieldOfView": 200}}}}}}
+    ]})");
+    EXPECT_THAT(Lines(errors),
+                UnorderedElementsAre("Scene.json: Backwards: Camera.fieldOfView: -60 degrees is outside 1 to 179; 60 is used",
+                                     "Scene.json: Closed: Camera.fieldOfView: 0.5 degrees is outside 1 to 179; 60 is used",
+                                     "Scene.json: Virtual: VirtualCamera.fieldOfView: 180 degrees is outside 1 to 179; 60 is used",
+                                     "Scene.json: Rig/Lens (in Rig.json): Camera.fieldOfView: 200 degrees is outside 1 to 179; 60 is used"));
+    const auto fieldOfView = [this](const std::string& path) {
+        return scene->FindByPath(path)->GetComponent<Camera>()->FieldOfView();
+    };
+    EXPECT_FLOAT_EQ(fieldOfView("Backwards"), 60.0f);
+    EXPECT_FLOAT_EQ(fieldOfView("Closed"), 60.0f);
+    EXPECT_FLOAT_EQ(fieldOfView("Rig/Lens"), 60.0f);
+    EXPECT_FLOAT_EQ(fieldOfView("Wide"), 179.0f);
+    EXPECT_FLOAT_EQ(fieldOfView("Narrow"), 1.0f);
+    EXPECT_FLOAT_EQ(scene->FindByPath("Virtual")->GetComponent<VirtualCamera>()->FieldOfView(), 60.0f);
+    // A ray through the top of the screen goes forward and up, not mirrored behind the camera.
+    const Ray ray = scene->FindByPath("Backwards")->GetComponent<Camera>()->ScreenPointToRay({270, 960, 0});
+    EXPECT_GT(ray.direction.z, 0.0f);
+    EXPECT_GT(ray.direction.y, 0.0f);
 }
 
 TEST_F(SceneReaderTest, ATemplateThatIncludesItselfIsReportedWhereTheLoopCloses) {
