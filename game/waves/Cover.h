@@ -59,6 +59,8 @@ public:
     engine::Transform* HitPoint() const { return _hitPoint.Get(); }
     size_t PartsLeft() const { return _parts.size(); }
     bool Invulnerable() const { return _invulnerability; }
+    // Its last piece has been knocked off; an invulnerable cover never is.
+    bool IsDestroyed() const { return _hitted && _parts.empty(); }
 
 protected:
     void Awake() override;

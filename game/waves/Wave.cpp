@@ -18,10 +18,11 @@ void Wave::TraceWave(std::string_view event) const {
 
 void Wave::ActiveWave() {
     engine::Log::Info("Wave Start");
-    if (_cover.Get() != nullptr) {
-        if (Player* hero = Player::Existing()) {
-            hero->SetInCover(true);
-        }
+    // He hides only behind this wave's own cover, and only while it stands: a cover from an
+    // earlier wave shields nothing here.
+    if (Player* hero = Player::Existing()) {
+        const Cover* cover = _cover.Get();
+        hero->SetInCover(cover != nullptr && !cover->IsDestroyed());
     }
     _state = WaveState::Current;
     TraceWave("OnActiveWave");

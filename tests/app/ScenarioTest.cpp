@@ -144,7 +144,8 @@ TEST_F(ScenarioTest, AFreshGameWalksTheFirstLevelWaveByWaveAndWins) {
                                        "Wave/OnActiveWave 2", "Wave/OnWaveClear 2", "Wave/OnNextWave 2",
                                        "Player/OnStartMoving",  //
                                        "Wave/OnActiveWave 3", "Wave/OnWaveClear 3", "Wave/OnNextWave 3",
-                                       "GameLoop/OnWinGame", "GameLoop/OnEndGame"));
+                                       "GameLoop/OnWinGame", "GameLoop/OnEndGame",
+                                       "Player/OnEndMoving"));  // the win stops him short of the finish
     // The hero really walked: each station is activated once he is within 7 m of it.
     const auto starts = Lines("Wave", "OnActiveWave");
     EXPECT_GT(starts[3]["time"].get<double>() - starts[1]["time"].get<double>(), 8.0);

@@ -16,7 +16,8 @@ namespace {
 
 using game::test::Set;
 
-// A level whose second wave has a cover of `pieces` pieces (none: an invulnerable wall).
+// A level whose second wave has a cover of `pieces` pieces (none: an invulnerable wall) and whose
+// third has none.
 class CoverTest : public ::testing::Test {
 protected:
     void Build(int pieces) {
@@ -27,6 +28,7 @@ protected:
             waves.AddComponent<WaveController>();
             Set(scene.CreateGameObject("Start", &waves.GetTransform()).AddComponent<StartWave>(), "_immediatelyStart", true);
             Wave& fight = scene.CreateGameObject("Fight", &waves.GetTransform()).AddComponent<Wave>();
+            scene.CreateGameObject("Open Ground", &waves.GetTransform()).AddComponent<Wave>();
 
             engine::GameObject& coverObject = scene.CreateGameObject("Cover");
             engine::GameObject& whole = scene.CreateGameObject("Whole", &coverObject.GetTransform());
@@ -95,6 +97,17 @@ TEST_F(CoverTest, ThreeHitsKnockOffThreePiecesAndExposeTheHero) {
 
     hero->SetReadyToShoot(true);  // standing up to shoot, exposed: the hero is hit
     hero->Hit(1);
+    Frames(10);
+    EXPECT_EQ(hero->Health(), 4);
+}
+
+TEST_F(CoverTest, AtTheNextWaveWithoutCoverTheHeroIsExposed) {
+    Build(0);  // a cover that never breaks, so only the wave change can take him out of it
+    ASSERT_TRUE(hero->InCover());
+    controller->Waves()[2]->ActiveWave();
+    EXPECT_FALSE(hero->InCover());
+    EXPECT_EQ(hero->HitPoint(), nullptr);  // his own, which this hero leaves unset
+    hero->Hit(1);  // not aiming, and nothing to hide behind
     Frames(10);
     EXPECT_EQ(hero->Health(), 4);
 }
