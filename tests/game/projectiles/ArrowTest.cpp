@@ -82,12 +82,16 @@ TEST_F(ArrowTest, AFallingArrowPassesThroughItsAimPointAndFallsOnPastIt) {
         SCOPED_TRACE(range);
         const glm::vec3 aim{1.0f, 0.4f, range};  // below and beside the bow at (0, 1, 0)
         Arrow& arrow = Shoot(aim, 35.0f, 30.0f, true);
+        const engine::ObjectHandle handle = arrow.Handle();
         const engine::Transform& transform = arrow.GetGameObject().GetTransform();
         glm::vec3 previous = transform.Position();
         float heightAtAim = 100.0f;
         float dropPast = 0.0f;
-        for (int frame = 0; frame < 120 && engine::Object::IsAlive(arrow.Handle()); ++frame) {
+        for (int frame = 0; frame < 120; ++frame) {
             run.engine.Tick();
+            if (!engine::Object::IsAlive(handle)) {  // the arrow and its transform are gone
+                break;
+            }
             const glm::vec3 now = transform.Position();
             if (previous.z < aim.z && now.z >= aim.z) {
                 const float t = (aim.z - previous.z) / (now.z - previous.z);
