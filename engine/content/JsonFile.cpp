@@ -9,26 +9,12 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/TextPosition.h"
+
 namespace engine {
 namespace {
 
 using nlohmann::json;
-
-// A 1-based line and column of the byte at `offset`.
-std::string LineAndColumn(std::string_view text, size_t offset) {
-    const size_t end = std::min(offset, text.size());
-    size_t line = 1;
-    size_t column = 1;
-    for (size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return fmt::format("line {}, column {}", line, column);
-}
 
 // The message without nlohmann's own prefix ("[json.exception.parse_error.101] parse error at
 // line 1, column 2: "), which repeats what we say better.

@@ -10,25 +10,12 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/TextPosition.h"
+
 namespace engine {
 namespace {
 
 using Json = nlohmann::json;
-
-// 1-based line and column of `text[offset]`.
-std::string LineAndColumn(std::string_view text, size_t offset) {
-    size_t line = 1;
-    size_t column = 1;
-    for (size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return fmt::format("line {}, column {}", line, column);
-}
 
 // Where each entry of the list starts in `text`, which has parsed as JSON (comments allowed): the
 // list is the outermost array, or the array inside the outermost object.

@@ -124,6 +124,10 @@ public:
 
     // Seconds of one cycle. [Limit: > 0]
     float Duration() const { return _duration; }
+    // The same for an effect that may be missing: 0 for none.
+    static float DurationOf(const ParticleSystem* particles) {
+        return particles != nullptr ? particles->Duration() : 0.0f;
+    }
     void SetDuration(float seconds);
     bool Looping() const { return _looping; }
     void SetLooping(bool looping) { _looping = looping; }

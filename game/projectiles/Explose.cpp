@@ -7,14 +7,6 @@
 #include "engine/physics/Physics.h"
 #include "game/projectiles/DamageContracts.h"
 
-namespace {
-
-float DurationOf(const engine::ParticleSystem* particles) {
-    return particles != nullptr ? particles->Duration() : 0.0f;
-}
-
-}  // namespace
-
 void Explose::Activate(int damage, float radius, float power, const engine::Collider* owner) {
     (void)power;
     if (!_damaged) {
@@ -40,6 +32,6 @@ void Explose::Activate(int damage, float radius, float power, const engine::Coll
 }
 
 engine::Routine Explose::WaitAndDestroy() {
-    co_await engine::WaitGameSeconds(DurationOf(_particleSystem.Get()) + 1.0f);
+    co_await engine::WaitGameSeconds(engine::ParticleSystem::DurationOf(_particleSystem.Get()) + 1.0f);
     engine::Destroy(&GetGameObject());
 }

@@ -6,14 +6,6 @@
 #include "engine/physics/Physics.h"
 #include "game/projectiles/DamageContracts.h"
 
-namespace {
-
-float DurationOf(const engine::ParticleSystem* particles) {
-    return particles != nullptr ? particles->Duration() : 0.0f;
-}
-
-}  // namespace
-
 void FreezeExplose::Activate(float radius, float time, const engine::Collider* owner) {
     _radius = radius;
     const glm::vec3 center = GetGameObject().GetTransform().Position();
@@ -30,6 +22,6 @@ void FreezeExplose::Activate(float radius, float time, const engine::Collider* o
 }
 
 engine::Routine FreezeExplose::WaitAndDestroy() {
-    co_await engine::WaitGameSeconds(DurationOf(_particleSystem.Get()) + 1.0f);
+    co_await engine::WaitGameSeconds(engine::ParticleSystem::DurationOf(_particleSystem.Get()) + 1.0f);
     engine::Destroy(&GetGameObject());
 }
