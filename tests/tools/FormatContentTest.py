@@ -10,8 +10,8 @@ from pathlib import Path
 
 TOOL = Path(__file__).resolve().parents[2] / "tools" / "format-content"
 loader = importlib.machinery.SourceFileLoader("format_content", str(TOOL))
-spec = importlib.util.spec_from_loader("format_content", loader)
-fc = importlib.util.module_from_spec(spec)
+module_info = importlib.util.spec_from_loader("format_content", loader)
+fc = importlib.util.module_from_spec(module_info)
 loader.exec_module(fc)
 
 MESSY = """// Header comment.
