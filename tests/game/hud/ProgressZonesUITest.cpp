@@ -19,12 +19,32 @@ namespace {
 
 using game::test::Set;
 
+// The three icon sprites, and a row "Progress" of `count` icons showing them.
+struct IconSprites {
+    std::shared_ptr<engine::UiTexture> texture = std::make_shared<engine::UiTexture>(1, 1);
+    engine::Sprite ahead{texture, "ahead"};
+    engine::Sprite current{texture, "current"};
+    engine::Sprite passed{texture, "passed"};
+
+    void AddRow(engine::Scene& scene, int count) const {
+        engine::GameObject& row = scene.CreateGameObject("Progress");
+        std::vector<engine::Ref<engine::Image>> icons;
+        for (int i = 0; i < count; ++i) {
+            icons.emplace_back(&scene.CreateGameObject("Icon" + std::to_string(i), &row.GetTransform()).AddComponent<engine::Image>());
+        }
+        ProgressZonesUI& progress = row.AddComponent<ProgressZonesUI>();
+        Set(progress, "_zonesIcon", icons);
+        Set(progress, "_notStarted", engine::Asset<engine::Sprite>(&ahead, nullptr));
+        Set(progress, "_current", engine::Asset<engine::Sprite>(&current, nullptr));
+        Set(progress, "_passed", engine::Asset<engine::Sprite>(&passed, nullptr));
+    }
+};
+
 // Five waves, the first two passed and the third active: passed, passed, current, ahead, ahead;
 // icons beyond the level's waves are put away.
 TEST(ProgressZonesUITest, IconsShowEachWavesState) {
     game::test::TracedEngine run;
-    auto texture = std::make_shared<engine::UiTexture>(1, 1);
-    const engine::Sprite ahead(texture, "ahead"), current(texture, "current"), passed(texture, "passed");
+    const IconSprites sprites;
     run.engine.Scenes().RegisterScene("level", [&](engine::Scene& scene, std::string&) {
         scene.CreateGameObject("GameLoop").AddComponent<GameLoop>();
         engine::GameObject& waves = scene.CreateGameObject("Waves");
@@ -37,16 +57,7 @@ TEST(ProgressZonesUITest, IconsShowEachWavesState) {
                 object.AddComponent<Wave>();
             }
         }
-        engine::GameObject& row = scene.CreateGameObject("Progress");
-        std::vector<engine::Ref<engine::Image>> icons;
-        for (int i = 0; i < 6; ++i) {
-            icons.emplace_back(&scene.CreateGameObject("Icon" + std::to_string(i), &row.GetTransform()).AddComponent<engine::Image>());
-        }
-        ProgressZonesUI& progress = row.AddComponent<ProgressZonesUI>();
-        Set(progress, "_zonesIcon", icons);
-        Set(progress, "_notStarted", engine::Asset<engine::Sprite>(&ahead, nullptr));
-        Set(progress, "_current", engine::Asset<engine::Sprite>(&current, nullptr));
-        Set(progress, "_passed", engine::Asset<engine::Sprite>(&passed, nullptr));
+        sprites.AddRow(scene, 6);
         return true;
     });
     run.engine.Scenes().LoadScene("level");
@@ -72,8 +83,7 @@ TEST(ProgressZonesUITest, IconsShowEachWavesState) {
 // A wave whose enemies die from afar passes without the controller moving on: its icon shows it.
 TEST(ProgressZonesUITest, AWaveClearedFromAfarShowsPassed) {
     game::test::TracedEngine run;
-    auto texture = std::make_shared<engine::UiTexture>(1, 1);
-    const engine::Sprite ahead(texture, "ahead"), current(texture, "current"), passed(texture, "passed");
+    const IconSprites sprites;
     run.engine.Scenes().RegisterScene("level", [&](engine::Scene& scene, std::string&) {
         scene.CreateGameObject("GameLoop").AddComponent<GameLoop>();
         engine::GameObject& waves = scene.CreateGameObject("Waves");
@@ -83,16 +93,7 @@ TEST(ProgressZonesUITest, AWaveClearedFromAfarShowsPassed) {
             object.AddComponent<AggressorWave>();
             scene.CreateGameObject("Enemy", &object.GetTransform()).AddComponent<Aggressor>();
         }
-        engine::GameObject& row = scene.CreateGameObject("Progress");
-        std::vector<engine::Ref<engine::Image>> icons;
-        for (int i = 0; i < 2; ++i) {
-            icons.emplace_back(&scene.CreateGameObject("Icon" + std::to_string(i), &row.GetTransform()).AddComponent<engine::Image>());
-        }
-        ProgressZonesUI& progress = row.AddComponent<ProgressZonesUI>();
-        Set(progress, "_zonesIcon", icons);
-        Set(progress, "_notStarted", engine::Asset<engine::Sprite>(&ahead, nullptr));
-        Set(progress, "_current", engine::Asset<engine::Sprite>(&current, nullptr));
-        Set(progress, "_passed", engine::Asset<engine::Sprite>(&passed, nullptr));
+        sprites.AddRow(scene, 2);
         return true;
     });
     run.engine.Scenes().LoadScene("level");
