@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,15 @@
 #include "tests/engine/content/ContentTestTypes.h"
 
 namespace engine::test {
+
+// Each error as it is printed, in order.
+inline std::vector<std::string> Lines(const ContentErrors& errors) {
+    std::vector<std::string> lines;
+    for (const ContentError& error : errors.All()) {
+        lines.push_back(error.Format());
+    }
+    return lines;
+}
 
 // A content folder in a temp folder, an engine and the content layer over it.
 class ContentFixture : public ::testing::Test {

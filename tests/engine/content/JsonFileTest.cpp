@@ -6,19 +6,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/JsonFile.h"
+#include "tests/engine/content/ContentFixture.h"
 
 namespace engine::test {
 namespace {
 
 using ::testing::ElementsAre;
-
-std::vector<std::string> Lines(const ContentErrors& errors) {
-    std::vector<std::string> lines;
-    for (const ContentError& error : errors.All()) {
-        lines.push_back(error.Format());
-    }
-    return lines;
-}
 
 // Every key written twice in one object is reported where it is written, with the path of the
 // object; the same key in different objects is fine, and the file is still read.

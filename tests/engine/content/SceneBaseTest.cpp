@@ -11,14 +11,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::UnorderedElementsAre;
 
-std::vector<std::string> Lines(const ContentErrors& errors) {
-    std::vector<std::string> lines;
-    for (const ContentError& error : errors.All()) {
-        lines.push_back(error.Format());
-    }
-    return lines;
-}
-
 std::vector<std::string> RootNames(const Scene& scene) {
     std::vector<std::string> names;
     for (size_t i = 0; i < scene.RootCount(); ++i) {

@@ -15,14 +15,6 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::UnorderedElementsAre;
 
-std::vector<std::string> Lines(const ContentErrors& errors) {
-    std::vector<std::string> lines;
-    for (const ContentError& error : errors.All()) {
-        lines.push_back(error.Format());
-    }
-    return lines;
-}
-
 // A tower with a guard on top whose references point inside the tower.
 constexpr const char* TOWER = R"({
     "kind": "template",
