@@ -39,10 +39,6 @@ void Enemy::Awake() {
     }
 }
 
-void Enemy::Start() {
-    // Patrols come later: until then a patrolling enemy stands until its fight starts.
-}
-
 void Enemy::OnArmorFreeze(float time) {
     if (::EnemyBody* body = _enemyBodyComp.Get()) {
         body->Freeze(time);

@@ -70,7 +70,6 @@ public:
 
 protected:
     void Awake() override;
-    void Start() override;
 
 private:
     engine::Routine RunToFightPosition();
