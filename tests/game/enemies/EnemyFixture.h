@@ -59,11 +59,15 @@ class EnemyFixture : public ::testing::Test {
 public:
     static constexpr const char* PART_NAMES[6] = {"LeftLeg", "RightLeg", "LeftHand", "RightHand", "Body", "Head"};
 
-    void Build(std::vector<SoldierSetup> soldiers, int maxMissCount = 6) {
+    // With `inChain` false the soldiers' wave stands outside the wave controller, whose only wave
+    // left to fight is another one, not yet started: as for a shot after the soldiers' wave was
+    // cleared.
+    void Build(std::vector<SoldierSetup> soldiers, int maxMissCount = 6, bool inChain = true) {
         LostParts().clear();
         engine::Trace::ClearLines();
         Templates();
-        run.engine.Scenes().RegisterScene("level", [this, soldiers, maxMissCount](engine::Scene& scene, std::string&) {
+        run.engine.Scenes().RegisterScene("level", [this, soldiers, maxMissCount, inChain](engine::Scene& scene,
+                                                                                             std::string&) {
             scene.CreateGameObject("GameLoop").AddComponent<GameLoop>();
             BuildHero(scene);
             FxPresenter& effects = scene.CreateGameObject("Effects").AddComponent<FxPresenter>();
@@ -76,8 +80,11 @@ public:
             controller.AddComponent<WaveController>();
             Set(scene.CreateGameObject("Start", &controller.GetTransform()).AddComponent<StartWave>(), "_immediatelyStart",
                 true);
-            engine::GameObject& wave = scene.CreateGameObject("Wave", &controller.GetTransform());
+            engine::GameObject& wave = scene.CreateGameObject("Wave", inChain ? &controller.GetTransform() : nullptr);
             Set(wave.AddComponent<AggressorWave>(), "_maxMissCount", maxMissCount);
+            if (!inChain) {
+                scene.CreateGameObject("Next", &controller.GetTransform()).AddComponent<AggressorWave>();
+            }
             for (size_t i = 0; i < soldiers.size(); ++i) {
                 BuildSoldier(scene, wave.GetTransform(), "Soldier" + std::to_string(i + 1), soldiers[i],
                              glm::vec3(2.0f * static_cast<float>(i), 0, 0));
@@ -86,11 +93,15 @@ public:
         });
         run.engine.Scenes().LoadScene("level");
         run.engine.Tick();
+        _wave = run.engine.Scenes().FindGameObject(inChain ? "Waves/Wave" : "Wave")->GetComponent<AggressorWave>();
         _soldiers.clear();
         for (const auto& aggressor : FightingWave().Agresses()) {
             _soldiers.emplace_back(static_cast<Enemy*>(aggressor.Get()));
         }
         WaveController::Instance()->GetCurrentWave()->ActiveWave();  // the start wave completes
+        if (inChain) {
+            FightingWave().ActiveWave();  // the hero has arrived
+        }
         run.engine.Tick();
     }
 
@@ -121,9 +132,7 @@ public:
         return *Object(soldier, "Model/" + part + "/Collider").GetComponent<EnemyPart>();
     }
     Weapon& Gun(int soldier = 1) { return *Object(soldier, "Model/RightHand/Collider/Gun").GetComponent<Weapon>(); }
-    AggressorWave& FightingWave() {
-        return *run.engine.Scenes().FindGameObject("Waves/Wave")->GetComponent<AggressorWave>();
-    }
+    AggressorWave& FightingWave() { return *_wave.Get(); }
 
     // Body-part bursts handed out so far.
     int BurstCount() const {
@@ -318,6 +327,7 @@ private:
     };
 
     std::vector<engine::Ref<Enemy>> _soldiers;
+    engine::Ref<AggressorWave> _wave;
     engine::ParticleSystem* _burst = nullptr;
     engine::ParticleSystem* _flash = nullptr;
     Bullet* _bullet = nullptr;
