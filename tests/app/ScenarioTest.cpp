@@ -221,6 +221,28 @@ TEST_F(ScenarioTest, TheLaterLevelsLoadAndAreLostUntouched) {
     }
 }
 
+// Levels 2 and 3 played on their own by a player who aims (shooting the crates, then each enemy
+// where its armour leaves it open): every enemy dies and the level is won.
+TEST_F(ScenarioTest, TheLaterLevelsAreWonByAPlayerWhoAims) {
+    const struct {
+        const char* scene;
+        const char* input;
+        size_t enemies;
+    } cases[] = {{"levels/Level2.json", "Level2Aimed.json", 7}, {"levels/Level3.json", "Level3Aimed.json", 15}};
+    for (const auto& level : cases) {
+        SCOPED_TRACE(level.scene);
+        engine::Trace::ClearLines();
+        quiver::GameSession& game = Start(SHIPPED);
+        Script(level.input);
+        ASSERT_TRUE(game.StartScene(level.scene));
+        ASSERT_GT(RunUntilEnd(60 * 120), 0);
+        EXPECT_EQ(Lines("Enemy", "OnDead").size(), level.enemies);
+        EXPECT_EQ(Lines("GameLoop", "OnWinGame").size(), 1u);
+        EXPECT_TRUE(Lines("Player", "OnDead").empty());
+        Stop();
+    }
+}
+
 // Killing every enemy of a wave, in whatever way, sends the hero on; killing all but one does not.
 TEST_F(ScenarioTest, KillingEveryEnemyOfAWaveSendsTheHeroOn) {
     quiver::GameSession& game = StartUntouched();
