@@ -45,7 +45,8 @@ protected:
 private:
     enum class EndReason { Lifetime, Hit, Timeout };
 
-    engine::Routine WaitFlyEnd(float time);
+    static const char* ReasonName(EndReason reason);
+    engine::Routine WaitFlyEnd(float time, EndReason reason);
     engine::Routine HomingCheck(glm::vec3 targetPosition);
     void EndFly(EndReason reason);
 
