@@ -65,43 +65,27 @@ void EnemyBody::KillAndBurst() {
     DeadDemonstration();
 }
 
-void EnemyBody::LoseHead() {
+void EnemyBody::LoseHead() { LoseFatalPart(_head); }
+void EnemyBody::LoseLeftHand() { LoseHand(_leftHand); }
+void EnemyBody::LoseRightHand() { LoseHand(_rightHand); }
+void EnemyBody::LoseLeftLeg() { LoseFatalPart(_leftLeg); }
+void EnemyBody::LoseRightLeg() { LoseFatalPart(_rightLeg); }
+
+// A lost hand drops what it held; the enemy lives on. A dead enemy's parts are not severed.
+void EnemyBody::LoseHand(const BodyPart& hand) {
     if (_enemy.Get() == nullptr || _enemy->IsDead()) {
         return;
     }
-    DestroyBodyPart(_head);
-    ActivateRagdollDie();
+    LoseWeaponInHand(hand);
+    DestroyBodyPart(hand);
 }
 
-void EnemyBody::LoseLeftHand() {
+// The head or a leg: the enemy dies and falls.
+void EnemyBody::LoseFatalPart(const BodyPart& part) {
     if (_enemy.Get() == nullptr || _enemy->IsDead()) {
         return;
     }
-    LoseWeaponInHand(_leftHand);
-    DestroyBodyPart(_leftHand);
-}
-
-void EnemyBody::LoseRightHand() {
-    if (_enemy.Get() == nullptr || _enemy->IsDead()) {
-        return;
-    }
-    LoseWeaponInHand(_rightHand);
-    DestroyBodyPart(_rightHand);
-}
-
-void EnemyBody::LoseLeftLeg() {
-    if (_enemy.Get() == nullptr || _enemy->IsDead()) {
-        return;
-    }
-    DestroyBodyPart(_leftLeg);
-    ActivateRagdollDie();
-}
-
-void EnemyBody::LoseRightLeg() {
-    if (_enemy.Get() == nullptr || _enemy->IsDead()) {
-        return;
-    }
-    DestroyBodyPart(_rightLeg);
+    DestroyBodyPart(part);
     ActivateRagdollDie();
 }
 
