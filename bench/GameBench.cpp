@@ -69,6 +69,12 @@ void BM_BareEngineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BareEngineFrame);
 
+// One measured frame, kept out of line so that a profiler can collect only these:
+// valgrind --tool=callgrind --toggle-collect='*SteadyFrame*' build/release/bench/GameBench
+[[gnu::noinline]] void SteadyFrame(Game& game) {
+    game.Frame();
+}
+
 // Frames of `game` after `warmUp` frames, with the heap allocations they make.
 void MeasureFrames(benchmark::State& state, Game& game, int warmUp) {
     for (int frame = 0; frame < warmUp; ++frame) {
@@ -77,7 +83,7 @@ void MeasureFrames(benchmark::State& state, Game& game, int warmUp) {
     const uint64_t before = bench::AllocationCount();
     int64_t frames = 0;
     for (auto _ : state) {
-        game.Frame();
+        SteadyFrame(game);
         ++frames;
     }
     state.counters["allocations_per_frame"] =
