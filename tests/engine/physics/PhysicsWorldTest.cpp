@@ -202,15 +202,20 @@ TEST_F(PhysicsWorldTest, MovingCollidersFollowTheirParentsToTheirBodies) {
     BoxCollider& wingCollider = wing.AddComponent<BoxCollider>();
     GameObject& loose = Object("Loose", {20, 0, 0});
     BoxCollider& looseCollider = loose.AddComponent<BoxCollider>();
+    GameObject& sensor = Object("Sensor", {10, 3, 0}, &second.GetTransform());
+    BoxCollider& sensorCollider = sensor.AddComponent<BoxCollider>();
+    sensorCollider.SetIsTrigger(true);
     const auto wave = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
             wing.GetTransform().SetLocalPosition(wing.GetTransform().LocalPosition() + glm::vec3(0, 0.01f, 0));
+            sensor.GetTransform().SetLocalPosition(sensor.GetTransform().LocalPosition() + glm::vec3(0, 0.01f, 0));
             loose.GetTransform().SetPosition(loose.GetTransform().Position() + glm::vec3(0, 0.01f, 0));
             Frames(1);
         }
     };
     wave(3);
     EXPECT_EQ(wingCollider.AttachedRigidbody(), &first);
+    EXPECT_EQ(sensorCollider.AttachedRigidbody(), &second);
     EXPECT_EQ(looseCollider.AttachedRigidbody(), nullptr);
 
     wing.GetTransform().SetParent(&second.GetTransform());
@@ -225,6 +230,7 @@ TEST_F(PhysicsWorldTest, MovingCollidersFollowTheirParentsToTheirBodies) {
     second.SetEnabled(false);
     wave(2);
     EXPECT_EQ(wingCollider.AttachedRigidbody(), nullptr) << "its body went: it stands alone";
+    EXPECT_EQ(sensorCollider.AttachedRigidbody(), nullptr) << "a trigger whose body went";
     second.SetEnabled(true);
     wave(2);
     EXPECT_EQ(wingCollider.AttachedRigidbody(), &second);
