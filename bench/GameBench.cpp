@@ -112,6 +112,9 @@ int main(int argc, char** argv) {
         const double budget = 1e9 / 60.0;
         for (const char* name : {"BM_WalkingFrame/iterations:600", "BM_ShootingFrame/iterations:260"}) {
             const double frame = results.Nanoseconds(name);
+            if (frame < 0 || bare <= 0) {
+                continue;
+            }
             std::printf("%-34s %9.1f us a frame: %6.1f x a bare engine frame, %5.2f %% of a 60 fps frame; "
                         "%.2f heap allocations a frame\n",
                         name, frame / 1e3, frame / bare, 100.0 * frame / budget,
