@@ -2,7 +2,8 @@
 // content, while the hero walks a level and while he shoots on the range. Compared in the same run
 // with a frame of a bare engine, and with the 16.7 ms a frame may take at 60 frames per second
 // (on this machine, which is faster than a mid-range phone). Also counts heap allocations per
-// frame: walking should make none; fighting makes the arrows, which are copies, not pooled.
+// frame: walking should make none; fighting makes the arrows, which are copies, not pooled. And
+// times loading each shipped level with its navigation mesh cached.
 
 #include <atomic>
 #include <cstdio>
@@ -104,6 +105,23 @@ void BM_ShootingFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ShootingFrame)->Iterations(260)->Unit(benchmark::kMicrosecond);
 
+// Level load: from the load request to the end of the first frame of the level, with the
+// navigation meshes cached next to the scenes (a warm cache, as on a player's second start). The
+// tick that loads the scene is followed by the level's first frame, whose start hooks run and in
+// which its navigation mesh is read from the cache.
+void BM_LoadLevel(benchmark::State& state, const char* scene) {
+    Game game(scene);
+    game.Frame();
+    for (auto _ : state) {
+        game.session->Engine().Scenes().LoadScene(scene);
+        game.Frame();
+        game.Frame();
+    }
+}
+BENCHMARK_CAPTURE(BM_LoadLevel, Level1, "levels/Level1.json")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadLevel, Level2, "levels/Level2.json")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadLevel, Range, "levels/Range.json")->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,6 +137,13 @@ int main(int argc, char** argv) {
                         "%.2f heap allocations a frame\n",
                         name, frame / 1e3, frame / bare, 100.0 * frame / budget,
                         results.Counter(name, "allocations_per_frame"));
+        }
+        for (const char* name : {"BM_LoadLevel/Level1", "BM_LoadLevel/Level2", "BM_LoadLevel/Range"}) {
+            const double load = results.Nanoseconds(name);
+            if (load >= 0) {
+                std::printf("%-34s %9.2f ms from the load request to the end of its first frame (target <= 50 ms)\n",
+                            name, load / 1e6);
+            }
         }
     });
 }
