@@ -191,6 +191,9 @@ void EnemyBody::Freeze(float time) {
 
 engine::Routine EnemyBody::Freezing() {
     co_await engine::WaitEndOfFrame();
+    // A freezing burst reaches every part at once, each starting this routine in the same frame;
+    // the first to run says so.
+    const bool newlyFrozen = !_freeze;
     _freeze = true;
     _material = _freezeMaterial;
     for (const auto& entry : _renderers) {
@@ -199,7 +202,9 @@ engine::Routine EnemyBody::Freezing() {
         }
     }
     if (::Enemy* enemy = _enemy.Get()) {
-        engine::Trace::Event("EnemyBody", "Freeze").Field("name", enemy->Name());
+        if (newlyFrozen) {
+            engine::Trace::Event("EnemyBody", "Freeze").Field("name", enemy->Name());
+        }
         if (engine::Animator* animator = enemy->GetAnimator()) {
             animator->SetEnabled(false);
         }
