@@ -8,9 +8,12 @@
 #include "game/enemies/EnemyArmor.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/enemies/EnemyBodyBase.h"
+#include "game/enemies/EnemyPatrolBehaviour.h"
 #include "game/enemies/EnemyPart.h"
 #include "game/enemies/EnemyShoot.h"
 #include "game/enemies/Part.h"
+#include "game/enemies/PatrolPath.h"
+#include "game/enemies/Point.h"
 #include "game/enemies/Ragdoll.h"
 #include "game/enemies/Weapon.h"
 
@@ -24,8 +27,11 @@ void RegisterEnemiesComponents() {
     ComponentRegistry::Register<EnemyBody>();
     ComponentRegistry::Register<EnemyBodyBase>();
     ComponentRegistry::Register<EnemyPart>();
+    ComponentRegistry::Register<EnemyPatrolBehaviour>();
     ComponentRegistry::Register<EnemyShoot>();
     ComponentRegistry::Register<Part>();
+    ComponentRegistry::Register<PatrolPath>();
+    ComponentRegistry::Register<Point>();
     ComponentRegistry::Register<Ragdoll>();
     ComponentRegistry::Register<Weapon>();
 }

@@ -5,8 +5,10 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Rotation.h"
 #include "engine/core/Trace.h"
+#include "game/SceneChecks.h"
 #include "game/player/Player.h"
 
 namespace {
@@ -39,6 +41,26 @@ void Enemy::Awake() {
     }
 }
 
+void Enemy::Start() {
+    if (!_patrol) {
+        return;
+    }
+    const engine::NavMeshAgent* agent = _agent.Get();
+    patrolBehaviour = agent != nullptr ? agent->GetComponent<EnemyPatrolBehaviour>() : nullptr;
+    if (patrolBehaviour.Get() == nullptr) {
+        engine::Log::Error("Enemy on \"{}\": _patrol is set but its agent's object has no EnemyPatrolBehaviour; it stands",
+                           PathInScene(GetGameObject()));
+        return;
+    }
+    patrolBehaviour->StartPatrol();
+}
+
+void Enemy::EndPatrol() {
+    if (EnemyPatrolBehaviour* patrol = _patrol ? patrolBehaviour.Get() : nullptr) {
+        patrol->EndPatrol();
+    }
+}
+
 void Enemy::OnArmorFreeze(float time) {
     if (::EnemyBody* body = _enemyBodyComp.Get()) {
         body->Freeze(time);
@@ -59,6 +81,7 @@ void Enemy::StartAggro() {
     if (_specialConditionsToAggro) {
         return;
     }
+    EndPatrol();
     engine::NavMeshAgent* agent = _agent.Get();
     if (agent == nullptr) {
         StartAttackInFight();
@@ -165,6 +188,8 @@ void Enemy::Dead() {
         engine::Trace::Event("Enemy", "OnDead").Field("name", Name());
     }
     Aggressor::Dead();
+    // A patrol left running would walk the fallen body on at its next point.
+    EndPatrol();
     if (engine::NavMeshAgent* agent = _agent.Get()) {
         agent->SetEnabled(false);
     }

@@ -14,12 +14,14 @@
 #include "game/enemies/Armor.h"
 #include "game/enemies/EnemyAnimationCallback.h"
 #include "game/enemies/EnemyBody.h"
+#include "game/enemies/EnemyPatrolBehaviour.h"
 #include "game/projectiles/DamageContracts.h"
 
 // The soldier of a wave. It waits until its wave starts the fight, runs over the navigation mesh
 // to its fighting position, turns to face the hero and from then on shoots (EnemyShoot) until it
 // dies. A hurt enemy stops where it is; an arrow in its armour makes it turn and shoot at once.
-// Its damage rules are its EnemyBody, on the same object.
+// Its damage rules are its EnemyBody, on the same object. With `_patrol` set it walks the path of
+// the EnemyPatrolBehaviour on its agent's object until the fight starts (or it dies).
 class Enemy : public Aggressor, public IDeadable {
     QUIVER_COMPONENT(Enemy)
 
@@ -62,6 +64,7 @@ public:
     engine::Transform* FightPositionTransform() const { return _fightPositionTransform.Get(); }
     bool Patrol() const { return _patrol; }
     ::EnemyBody* EnemyBodyComp() const { return _enemyBodyComp.Get(); }
+    EnemyPatrolBehaviour* PatrolBehaviour() const { return patrolBehaviour.Get(); }
     const std::vector<engine::Ref<Armor>>& ArmorSet() const { return _armorSet; }
     const glm::vec3& FightPosition() const { return _fightPosition; }
 
@@ -70,9 +73,11 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
 
 private:
     engine::Routine RunToFightPosition();
+    void EndPatrol();
     void OnArmorFreeze(float time);
     void OnEndReacting() {}
 
@@ -84,6 +89,7 @@ private:
     bool _patrol = false;
     std::vector<engine::Ref<Armor>> _armorSet;
     glm::vec3 _fightPosition{0.0f};
+    engine::Ref<EnemyPatrolBehaviour> patrolBehaviour;
     engine::Ref<::EnemyBody> _enemyBodyComp;
     engine::RoutineHandle _runToFightPosition;
 };
