@@ -13,26 +13,16 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "game/SceneChecks.h"
 #include "game/core/GameLoop.h"
+#include "game/player/Extensions.h"
 #include "game/waves/WaveController.h"
-
-float GetPathRemainingDistance(const engine::NavMeshAgent& agent) {
-    if (agent.PathPending() || agent.PathStatus() == engine::NavMeshPathStatus::PathInvalid) {
-        return -1.0f;
-    }
-    const std::vector<glm::vec3>& corners = agent.Path().Corners();
-    if (corners.empty()) {
-        return -1.0f;
-    }
-    float length = 0.0f;
-    for (size_t i = 1; i < corners.size(); ++i) {
-        length += glm::distance(corners[i - 1], corners[i]);
-    }
-    return length;
-}
 
 void NavMeshPlayer::Awake() {
     Player::Awake();
     _navMeshAgent = GetComponent<engine::NavMeshAgent>();
+    _agentLinkMover = GetComponent<AgentLinkMover>();
+    if (engine::Animator* machine = GetAnimator()) {
+        machine->AddEventHandler("TryDisableWavePointRotation", this, &NavMeshPlayer::TryDisableWavePointRotation);
+    }
     _rotateTemp = &engine::CreateGameObject("tempRotate").GetTransform();
     if (GameLoop* loop = GameLoop::Instance()) {
         loop->OnStartGame.Subscribe<&NavMeshPlayer::StartWalk>(this);
@@ -174,6 +164,9 @@ engine::Routine NavMeshPlayer::Walk() {
         agent->SetEnabled(true);
         agent->SetIsStopped(false);
         StopWavePointRotation();
+        if (AgentLinkMover* mover = _agentLinkMover.Get()) {
+            mover->SetTarget(point.Get());
+        }
         AssignPathTo(*agent, point->Position());
     }
 
@@ -219,7 +212,7 @@ engine::Routine NavMeshPlayer::Walk() {
                 co_return;
             }
         }
-        if (GetPathRemainingDistance(*agent) < ARRIVAL_DISTANCE) {
+        if (Extensions::GetPathRemainingDistance(*agent) < ARRIVAL_DISTANCE) {
             Arrive(point);
             co_return;
         }

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshPath.h"
+#include "game/player/AgentLinkMover.h"
 #include "game/player/Player.h"
 #include "game/waves/Wave.h"
 
@@ -14,7 +15,8 @@
 // he activates the first wave where he stands; each time the controller sends him on he turns his
 // body back to its starting facing, pauses, walks to the next wave's point with his navigation
 // agent, activates that wave when he comes near it, and on arrival keeps turning to the facing the
-// wave point gives (the opposite of its up axis). He cannot be hurt while walking. A point he
+// wave point gives (the opposite of its up axis). He cannot be hurt while walking. Gaps and walls on
+// the way are crossed by the AgentLinkMover on his object, which he gives the point to face. A point he
 // cannot reach is given up on after a few seconds without getting closer: he is put there, with an
 // error naming it, and the walk goes on as on arrival. The end of the level stops a walk.
 class NavMeshPlayer : public Player {
@@ -60,6 +62,7 @@ private:
 
     float _distanceToStartWave = 7.0f;
     engine::Ref<engine::NavMeshAgent> _navMeshAgent;
+    engine::Ref<AgentLinkMover> _agentLinkMover;
     engine::RoutineHandle _rotateLoop;
     engine::Ref<Wave> _currentWave;
     engine::Ref<engine::Transform> _rotateTemp;
@@ -69,7 +72,3 @@ private:
     bool _readyForRun = false;
     engine::NavMeshPath _path;
 };
-
-// The length of the agent's current path, corner to corner, or -1 while it is being computed,
-// when it is invalid or when it has no corners.
-float GetPathRemainingDistance(const engine::NavMeshAgent& agent);

@@ -10,6 +10,9 @@ void Player::Awake() {
     if (GameLoop* loop = GameLoop::Instance()) {
         loop->OnEndGame.Subscribe<&Player::DisableShoot>(this);
     }
+    if (engine::Animator* machine = animator.Get()) {
+        machine->AddEventHandler("JumpAnimation", this, &Player::JumpAnimation);
+    }
     // The model's own material, and a copy tinted for the flash of a hit.
     if (engine::SkinnedMeshRenderer* model = _playerModel.Get()) {
         normalMat = model->GetMaterial();

@@ -1,6 +1,7 @@
 #include "game/player/PlayerComponents.h"
 
 #include "engine/core/ComponentType.h"
+#include "game/player/AgentLinkMover.h"
 #include "game/player/AimPosition.h"
 #include "game/player/BowAnimationCallback.h"
 #include "game/player/CameraShake.h"
@@ -15,6 +16,7 @@
 
 void RegisterPlayerComponents() {
     using engine::ComponentRegistry;
+    ComponentRegistry::Register<AgentLinkMover>();
     ComponentRegistry::Register<AimPosition>();
     ComponentRegistry::Register<BowAnimationCallback>();
     ComponentRegistry::Register<CameraShake>();
