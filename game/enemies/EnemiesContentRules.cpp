@@ -20,8 +20,10 @@
 #include "game/enemies/Armor.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
+#include "game/enemies/EnemyPatrolBehaviour.h"
 #include "game/enemies/EnemyPart.h"
 #include "game/enemies/EnemyShoot.h"
+#include "game/enemies/PatrolPath.h"
 
 namespace {
 
@@ -110,6 +112,33 @@ void CheckFightPositions(const engine::Scene& scene, std::string_view file, engi
     });
 }
 
+// A patrol walks from point to point, so its path needs one to start at, and turning back needs two.
+void CheckPatrols(const engine::Scene& scene, std::string_view file, engine::ContentErrors& errors) {
+    ForEachInScene<PatrolPath>(scene, [&](const PatrolPath& path, const std::string& site) {
+        const size_t points = path.FindPoints().size();
+        if (points == 0) {
+            errors.Add({file, site, "Point"}, "a patrol path needs at least one Point on its object or below it");
+        } else if (!path.Loop() && points < 2) {
+            errors.Add({file, site, "_loop"},
+                       "a back-and-forth path needs at least two points (its enemy would stand at its one point)");
+        }
+    });
+    ForEachInScene<Enemy>(scene, [&](const Enemy& enemy, const std::string& site) {
+        if (!enemy.Patrol()) {
+            return;
+        }
+        const engine::NavMeshAgent* agent = enemy.Agent();
+        const EnemyPatrolBehaviour* patrol = agent != nullptr ? agent->GetComponent<EnemyPatrolBehaviour>() : nullptr;
+        if (patrol == nullptr) {
+            errors.Add({file, site, "_patrol"},
+                       "a patrolling enemy needs an EnemyPatrolBehaviour on the object of its navigation agent (_agent)");
+        } else if (patrol->GetPatrolPath() == nullptr) {
+            errors.Add({file, PathInScene(patrol->GetGameObject()), "EnemyPatrolBehaviour._patrolPath"},
+                       "the patrol needs the path it walks");
+        }
+    });
+}
+
 }  // namespace
 
 void AddEnemiesContentChecks(engine::ContentValidator& validator) {
@@ -117,5 +146,6 @@ void AddEnemiesContentChecks(engine::ContentValidator& validator) {
         CheckBodies(scene, file, errors);
         CheckShooters(scene, file, errors);
         CheckFightPositions(scene, file, errors);
+        CheckPatrols(scene, file, errors);
     });
 }
