@@ -243,6 +243,96 @@ TEST_F(ScenarioTest, TheLaterLevelsAreWonByAPlayerWhoAims) {
     }
 }
 
+// Rooftops played by a player who aims: on his way the hero jumps both gaps and runs along the
+// billboard's wall, the two patrolling men walk their paths (one a loop, one back and forth) until
+// their waves start, then run to their spots and are shot there with the rest: the level is won.
+TEST_F(ScenarioTest, RooftopsIsWonAcrossItsGapsAndWallWhilePatrolsWalkTillTheirWaves) {
+    quiver::GameSession& game = Start(SHIPPED);
+    Script("RooftopsAimed.json");
+    ASSERT_TRUE(game.StartScene("levels/Rooftops.json"));
+    ASSERT_GT(RunUntilEnd(60 * 120), 0);
+    EXPECT_EQ(Lines("GameLoop", "OnWinGame").size(), 1u);
+    EXPECT_TRUE(Lines("Player", "OnDead").empty());
+    std::vector<std::string> dead;
+    for (const auto& line : Lines("Enemy", "OnDead")) {
+        dead.push_back(line["name"]);
+    }
+    EXPECT_THAT(dead, ::testing::UnorderedElementsAre("Ledge Left", "Ledge Right", "Chimney Walker", "Chimney Gunner",
+                                                      "Tower Walker", "Tower Gunner", "Tower Bowman"));
+
+    std::vector<int> crossed;
+    for (const auto& line : Lines("AgentLinkMover", "FullEndJump")) {
+        crossed.push_back(line["area"]);
+    }
+    EXPECT_THAT(crossed, ::testing::ElementsAre(2, 2, 3));
+    ASSERT_EQ(Lines("AgentLinkMover", "StartJump").size(), 3u);
+    EXPECT_EQ(Lines("AgentLinkMover", "EndJump").size(), 3u);
+
+    // Each walker's points in the order he reached them, and when his patrol ended.
+    const auto patrol = [](const std::string& name) {
+        std::vector<int> points;
+        int ended = -1;
+        for (const std::string& text : engine::Trace::Lines()) {
+            const json line = engine::Trace::Parse(text);
+            if (line.value("source", "") == "EnemyPatrolBehaviour" && line.value("name", "") == name) {
+                if (line.value("event", "") == "Arrive") {
+                    points.push_back(line["point"]);
+                } else {
+                    ended = line["frame"];
+                }
+            }
+        }
+        return std::pair{points, ended};
+    };
+    const auto waveStart = [this](const std::string& name) {
+        for (const auto& line : Lines("Wave", "OnActiveWave")) {
+            if (line["name"] == name) {
+                return line["frame"].get<int>();
+            }
+        }
+        return -1;
+    };
+    const auto [loop, loopEnded] = patrol("Chimney Walker");
+    const auto [beat, beatEnded] = patrol("Tower Walker");
+    ASSERT_GE(loop.size(), 4u);
+    EXPECT_THAT(std::vector<int>(loop.begin(), loop.begin() + 4), ::testing::ElementsAre(0, 1, 2, 0));
+    ASSERT_GE(beat.size(), 5u);
+    EXPECT_THAT(std::vector<int>(beat.begin(), beat.begin() + 5), ::testing::ElementsAre(0, 1, 2, 1, 0));
+    EXPECT_EQ(loopEnded, waveStart("Chimneys"));
+    EXPECT_EQ(beatEnded, waveStart("Tower"));
+    // The jumps come before the second wave starts, the wall run before the last.
+    const auto jumps = Lines("AgentLinkMover", "FullEndJump");
+    EXPECT_LT(jumps[0]["frame"].get<int>(), waveStart("Chimneys"));
+    EXPECT_LT(jumps[2]["frame"].get<int>(), waveStart("Tower"));
+    std::vector<std::string> tookPositions;
+    for (const auto& line : Lines("Enemy", "OnTookFightPosition")) {
+        tookPositions.push_back(line["name"]);
+    }
+    EXPECT_THAT(tookPositions, ::testing::IsSupersetOf({"Chimney Walker", "Tower Walker"}));
+    std::vector<std::string> errors;
+    for (const auto& line : Lines("Log", "Log")) {
+        if (line["level"] == "error") {
+            errors.push_back(line["text"]);
+        }
+    }
+    EXPECT_THAT(errors, ::testing::IsEmpty());
+}
+
+// Nobody touching the screen loses Rooftops to enemy fire at its first wave, its navigation mesh
+// read from its up-to-date cache.
+TEST_F(ScenarioTest, AnUntouchedRooftopsIsLost) {
+    quiver::GameSession& game = Start(SHIPPED);
+    game.Engine().Store().SetInt(std::string(MyPoliciesManager::PRIVACY_KEY), 1);
+    game.Engine().Store().SetInt(std::string(MyPoliciesManager::TERMS_KEY), 1);
+    ASSERT_TRUE(game.StartScene("levels/Rooftops.json"));
+    ASSERT_GT(RunUntilEnd(60 * 90), 0);
+    EXPECT_EQ(Lines("GameLoop", "OnLoseGame").size(), 1u);
+    EXPECT_EQ(Lines("Player", "Hit").back()["health"], 0);
+    const auto meshes = Lines("Navigation", "MeshReady");
+    ASSERT_FALSE(meshes.empty());
+    EXPECT_EQ(meshes.back()["cached"], true);
+}
+
 // The fire bow's arrow sets an enemy burning: he leaves his fighting spot and runs for his wave's
 // fire place along the navigation mesh, in the burning run.
 TEST_F(ScenarioTest, ABurningEnemyRunsForItsFirePlace) {

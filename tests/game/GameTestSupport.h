@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 
@@ -24,7 +27,7 @@ void Set(engine::Component& component, const char* field, const T& value) {
 // An engine with an in-memory trace, for game tests that read what happened.
 class TracedEngine {
 public:
-    TracedEngine() {
+    explicit TracedEngine(std::unique_ptr<engine::FrameClock> clock = nullptr) : engine(std::move(clock)) {
         engine::Log::SetQuiet(true);
         engine::Trace::KeepInMemory(true);
         engine::Trace::ClearLines();
