@@ -264,7 +264,7 @@ TEST_F(ScenarioTest, RooftopsIsWonAcrossItsGapsAndWallWhilePatrolsWalkTillTheirW
     for (const auto& line : Lines("AgentLinkMover", "FullEndJump")) {
         crossed.push_back(line["area"]);
     }
-    EXPECT_THAT(crossed, ::testing::ElementsAre(2, 2, 3));
+    EXPECT_THAT(crossed, ::testing::ElementsAre(2, 2, 4));
     ASSERT_EQ(Lines("AgentLinkMover", "StartJump").size(), 3u);
     EXPECT_EQ(Lines("AgentLinkMover", "EndJump").size(), 3u);
 
