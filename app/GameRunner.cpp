@@ -1,6 +1,7 @@
 #include "app/GameRunner.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,39 @@
 
 namespace quiver {
 namespace {
+
+// Set by an interrupt or a termination request: the run stops after the frame, as at its limit,
+// so that its trace, store and recording are written and the sanitizers report at exit.
+volatile std::sig_atomic_t stopRequested = 0;
+
+void RequestStop(int signal) {
+    (void)signal;
+    stopRequested = 1;
+}
+
+// A window hears the interrupt through its own quit event; a headless run through these.
+class StopSignals {
+public:
+    explicit StopSignals(bool headless) : _installed(headless) {
+        if (_installed) {
+            _interrupt = std::signal(SIGINT, RequestStop);
+            _terminate = std::signal(SIGTERM, RequestStop);
+        }
+    }
+    ~StopSignals() {
+        if (_installed) {
+            std::signal(SIGINT, _interrupt);
+            std::signal(SIGTERM, _terminate);
+        }
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    bool _installed;
+    void (*_interrupt)(int) = SIG_DFL;
+    void (*_terminate)(int) = SIG_DFL;
+};
 
 // Closes the trace file however the run ends.
 struct TraceFile {
@@ -258,7 +292,7 @@ int RunFrames(const CommandLine& options, GameSession& session, engine::GameDisp
                 return 1;
             }
         }
-        const bool ended = (options.untilEnd && session.LevelHasEnded()) || engine.QuitRequested() ||
+        const bool ended = (options.untilEnd && session.LevelHasEnded()) || engine.QuitRequested() || stopRequested != 0 ||
                            display.QuitRequested() || (rules.untilInputEnds && TimelinePlayed(*display.Input().Timeline(), frame)) ||
                            (rules.untilCampaignEnds && session.LastLevelWon());
         const bool limitReached = rules.frameLimit > 0 && frame >= rules.frameLimit;
@@ -329,6 +363,7 @@ int RunGame(const CommandLine& options) {
         bot->SetPassThrough(display->GetWindow());
         display->Input().SetEventSource(bot.get());
     }
+    const StopSignals signals(options.headless);
     engine::InputRecorder recorder;
     if (!options.recordFile.empty()) {
         display->Input().SetRecorder(&recorder);

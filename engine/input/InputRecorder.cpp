@@ -1,7 +1,6 @@
 #include "engine/input/InputRecorder.h"
 
 #include <algorithm>
-#include <cmath>
 #include <fstream>
 #include <limits>
 
@@ -14,22 +13,8 @@ constexpr size_t ENTRY_RESERVE = 4096;
 // The id under which the left mouse button's finger is kept apart from real fingers.
 constexpr int MOUSE_SOURCE = std::numeric_limits<int>::min();
 
-// The screen fraction that a replay turns back into exactly `pixels` (a float multiplied by the
-// screen size in float, as the timeline does), or the nearest when none does.
-float ExactFraction(float pixels, float extent) {
-    const float guess = pixels / extent;
-    float candidate = guess;
-    for (int step = 0; step < 4; ++step) {
-        if (candidate * extent == pixels) {
-            return candidate;
-        }
-        candidate = std::nextafter(candidate, pixels > candidate * extent ? 2.0f : -1.0f);
-    }
-    return guess;
-}
-
-// Doubles as the shortest text that reads back as the same double (floats widened first, so the
-// reader's double-then-float conversion gives the float back exactly).
+// The shortest text that reads back as the same double: a timeline multiplies the fraction by the
+// screen size in doubles, which gives a recorded pixel position back exactly.
 std::string Number(double value) { return fmt::format("{}", value); }
 
 }  // namespace
@@ -112,7 +97,7 @@ void InputRecorder::Add(const InputEvent& event, bool mouseActsAsTouch) {
         case Type::FingerDown: AddTouch("Began", event.id, event.position, true); break;
         case Type::FingerMove: AddTouch("Moved", event.id, event.position, true); break;
         case Type::FingerUp: AddTouch("Ended", event.id, event.position, true); break;
-        case Type::FingerCancel: AddTouch("Canceled", event.id, event.position, false); break;
+        case Type::FingerCancel: AddTouch("Canceled", event.id, event.position, true); break;
         case Type::MouseDown:
             if (mouseActsAsTouch && event.id == 0 && !_mouseDown) {
                 _mouseDown = true;
@@ -165,8 +150,8 @@ std::string InputRecorder::ToJson(uint64_t seed) const {
         if (entry.hasPosition && screen.x >= 1.0f && screen.y >= 1.0f) {
             // A timeline refuses positions off the screen; a mouse dragged out of the window
             // reports them.
-            const float x = std::clamp(ExactFraction(entry.position.x, screen.x), 0.0f, 1.0f);
-            const float y = std::clamp(ExactFraction(entry.position.y, screen.y), 0.0f, 1.0f);
+            const double x = std::clamp(static_cast<double>(entry.position.x) / screen.x, 0.0, 1.0);
+            const double y = std::clamp(static_cast<double>(entry.position.y) / screen.y, 0.0, 1.0);
             text += fmt::format(", \"position\": [{}, {}]", Number(x), Number(y));
         }
         if (entry.finger != 0) {

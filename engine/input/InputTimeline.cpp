@@ -121,7 +121,7 @@ bool ReadPosition(const Json& item, const ParseContext& context, InputTimeline::
     if (!position.is_array() || position.size() != 2 || !position[0].is_number() || !position[1].is_number()) {
         return context.Fail("position", "expected [x, y] in screen fractions");
     }
-    const glm::vec2 value{position[0].get<float>(), position[1].get<float>()};
+    const glm::dvec2 value{position[0].get<double>(), position[1].get<double>()};
     if (value.x < 0.0f || value.x > 1.0f || value.y < 0.0f || value.y > 1.0f) {
         return context.Fail("position", fmt::format("[{}, {}] is off screen: both must be in 0..1", value.x, value.y));
     }
@@ -185,7 +185,7 @@ bool ReadEntry(const Json& item, const ParseContext& context, InputTimeline::Ent
 bool CheckFingerOrder(std::vector<InputTimeline::Entry>& entries, std::string_view source,
                       const std::vector<std::string>& where, std::string& error) {
     std::map<int, bool> down;
-    std::map<int, glm::vec2> lastPosition;
+    std::map<int, glm::dvec2> lastPosition;
     for (size_t index = 0; index < entries.size(); ++index) {
         auto& entry = entries[index];
         if (entry.kind != InputTimeline::Entry::Kind::Touch) {
@@ -346,7 +346,8 @@ void InputTimeline::Collect(int64_t frame, double realTime, glm::vec2 screenSize
         }
         InputEvent event;
         event.id = entry.finger;
-        event.position = entry.position * screenSize;
+        // In doubles, so that a recording's fraction of a pixel position gives that pixel back.
+        event.position = glm::vec2(entry.position * glm::dvec2(screenSize));
         switch (entry.phase) {
             case TouchPhase::Began: event.type = InputEvent::Type::FingerDown; break;
             case TouchPhase::Moved: event.type = InputEvent::Type::FingerMove; break;

@@ -62,7 +62,7 @@ public:
         TouchPhase phase = TouchPhase::Began;
         int finger = 0;
         bool hasPosition = false;
-        glm::vec2 position{0.0f};
+        glm::dvec2 position{0.0};  // screen fractions
         KeyCode key = KeyCode::None;
     };
 
