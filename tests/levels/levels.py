@@ -127,11 +127,15 @@ def read_trace(path):
 
 
 def comparable(trace):
-    """The trace as text, without `real` (the wall clock's share of a run)."""
+    """The trace as text, without `real` (the wall clock's share of a run) and without whether a
+    navigation mesh came from its cache (the first run after a level's change builds and caches
+    it, the next reads it: the same mesh, as its hash says)."""
     lines = []
     for event in trace:
         event = dict(event)
         event.pop("real", None)
+        if event.get("source") == "Navigation" and event.get("event") == "MeshReady":
+            event.pop("cached", None)
         lines.append(json.dumps(event, separators=(",", ":")))
     return lines
 
