@@ -189,6 +189,11 @@ Autoplay::Autoplay(engine::Engine& engine, Mode mode, uint64_t seed)
     _aggressors.reserve(32);
     _props.reserve(32);
     _colliders.reserve(32);
+    _engine.AddSystem(*this);
+}
+
+Autoplay::~Autoplay() {
+    _engine.RemoveSystem(*this);
 }
 
 double Autoplay::Reaction() {

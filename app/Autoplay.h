@@ -6,6 +6,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
@@ -41,10 +42,14 @@ namespace quiver {
 // while the hero walks, and re-grips (lifts and presses again elsewhere) when a drag would take
 // the finger into the edge bands that turn the view by themselves.
 //
+// It looks in the render step, after the user interface has laid out what it draws and before
+// the frame's destroyed objects go (an engine system added after the UI's): what it sees is the
+// frame as shown. Its events reach the game when the input system polls at the next frame.
+//
 // Buttons it presses, by tapping where they are drawn: the consent pop-up's accept, the
 // interstitial's close and the result screens' buttons (continue, retry). In Idle it presses
 // those and never aims, so a level with enemies is lost.
-class Autoplay final : public engine::InputEventSource {
+class Autoplay final : public engine::EngineSystem, public engine::InputEventSource {
 public:
     enum class Mode { Play, Idle };
 
@@ -53,10 +58,14 @@ public:
     // The fastest reaction to something new, in real seconds.
     static constexpr double MIN_REACTION = 0.15;
 
+    // Adds itself to `engine`, after the systems already there; removes itself when destroyed.
     Autoplay(engine::Engine& engine, Mode mode, uint64_t seed);
+    ~Autoplay() override;
+    Autoplay(const Autoplay&) = delete;
+    Autoplay& operator=(const Autoplay&) = delete;
 
-    // Looks at the frame just played and plans the finger for the next one. Call after each
-    // frame; the events are handed over when the input system polls.
+    // Looks at the frame as drawn and plans the finger for the next one.
+    void Render() override { Observe(); }
     void Observe();
 
     // The finger's events for this frame, after those of `passThrough` (the window) other than

@@ -271,7 +271,7 @@ bool TimelinePlayed(const engine::InputTimeline& timeline, int frame) {
 }
 
 // Runs frames until the run ends or its limit is reached; returns the exit code.
-int RunFrames(const CommandLine& options, GameSession& session, engine::GameDisplay& display, Autoplay* bot) {
+int RunFrames(const CommandLine& options, GameSession& session, engine::GameDisplay& display) {
     engine::Engine& engine = session.Engine();
     const StopRules rules = StopRulesFor(options);
     int frame = 0;
@@ -279,9 +279,6 @@ int RunFrames(const CommandLine& options, GameSession& session, engine::GameDisp
     while (true) {
         engine.Tick();
         ++frame;
-        if (bot != nullptr) {
-            bot->Observe();
-        }
         if (!started) {
             // The start-up scene is built during the first frame (a --scene one after the loader
             // scene); a failed build leaves the scene before it.
@@ -368,7 +365,7 @@ int RunGame(const CommandLine& options) {
     if (!options.recordFile.empty()) {
         display->Input().SetRecorder(&recorder);
     }
-    int exitCode = RunFrames(options, session, *display, bot.get());
+    int exitCode = RunFrames(options, session, *display);
     display->Input().SetEventSource(display->GetWindow());
     display->Input().SetRecorder(nullptr);
     if (!options.recordFile.empty() && !WriteRecording(options, recorder, sessionOptions.seed)) {
