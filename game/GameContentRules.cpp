@@ -7,12 +7,14 @@
 #include "game/GameAssets.h"
 #include "game/GameComponents.h"
 #include "game/core/CoreContentRules.h"
+#include "game/enemies/EnemiesContentRules.h"
 #include "game/player/PlayerContentRules.h"
 #include "game/waves/WavesContentRules.h"
 
 // Each game folder adds the rules its own components rely on; new folders are added here.
 void AddGameContentChecks(engine::ContentValidator& validator, const std::filesystem::path& root) {
     AddCoreContentChecks(validator, root);
+    AddEnemiesContentChecks(validator);
     AddPlayerContentChecks(validator);
     AddWavesContentChecks(validator);
 }

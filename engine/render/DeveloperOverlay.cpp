@@ -199,6 +199,7 @@ bool DeveloperOverlay::Covers(int x, int y) const {
 }
 
 DeveloperOverlay::~DeveloperOverlay() {
+    _shown = false;
     _window.SetRawEventHook(nullptr);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();

@@ -27,8 +27,12 @@ public:
     DeveloperOverlay& operator=(const DeveloperOverlay&) = delete;
 
     bool Visible() const { return _visible; }
-    void SetVisible(bool visible) { _visible = visible; }
-    void Toggle() { _visible = !_visible; }
+    void SetVisible(bool visible) { _visible = visible; _shown = visible; }
+    void Toggle() { SetVisible(!_visible); }
+
+    // Whether an overlay is on screen now (never in a headless run): the game's developer
+    // shortcuts work only then, never in play.
+    static bool Shown() { return _shown; }
 
     // Draws over the finished frame, before the swap.
     void Draw(Engine& engine);
@@ -40,6 +44,8 @@ private:
     explicit DeveloperOverlay(Window& window) : _window(window) {}
     // Whether a window point lies on the overlay as last drawn.
     bool Covers(int x, int y) const;
+
+    static inline bool _shown = false;
 
     Window& _window;
     bool _visible = false;

@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers the component types of body parts and hand-held weapons, so content can place them by
-// name.
+// Registers the component types of enemies (body, parts, armour, ragdoll, behaviour, shooting,
+// weapons and projectiles), so content can place them by name.
 void RegisterEnemiesComponents();

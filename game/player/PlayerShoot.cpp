@@ -95,7 +95,7 @@ void PlayerShoot::Update() {
     const engine::Ray ray = AimRay(*look);
     // The first thing along the ray decides, target or scenery alike, so a target hidden behind
     // scenery (or behind a fallen board) is not fired at through it. Triggers are not seen.
-    const engine::LayerMask seen{_layerMask.bits | engine::Physics::DEFAULT_RAYCAST_LAYERS.bits};
+    const engine::LayerMask seen{_layerMask.bits | _sightMask.bits};
     engine::RaycastHit hit;
     if (engine::Physics::Raycast(ray.origin, ray.direction, _distance, seen, hit, engine::QueryTriggers::Ignore)) {
         targetPoint = hit.point;

@@ -12,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
 #include "game/player/ControlSystem.h"
@@ -53,6 +54,7 @@ public:
             .Field("_bulletSpeed", &PlayerShoot::_bulletSpeed)
             .Field("_reloadTime", &PlayerShoot::_reloadTime)
             .Field("_layerMask", &PlayerShoot::_layerMask)
+            .Field("_sightMask", &PlayerShoot::_sightMask)
             .Field("_commonWeapon", &PlayerShoot::_commonWeapon)
             .Field("_exploseWeapon", &PlayerShoot::_exploseWeapon)
             .Field("_fireWeapon", &PlayerShoot::_fireWeapon)
@@ -106,6 +108,9 @@ private:
     float _bulletSpeed = 30.0f;
     float _reloadTime = 1.0f;
     engine::LayerMask _layerMask;
+    // The layers besides the targets' that stop the aim ray: scenery. What is on neither (an
+    // enemy's gun held before his chest, a bullet) is seen through.
+    engine::LayerMask _sightMask = engine::Physics::DEFAULT_RAYCAST_LAYERS;
     WeaponData _commonWeapon;
     WeaponData _exploseWeapon;
     WeaponData _fireWeapon;

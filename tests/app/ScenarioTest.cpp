@@ -20,6 +20,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameLoop.h"
+#include "game/enemies/EnemyBody.h"
+#include "game/player/Player.h"
+#include "game/services/MyPoliciesManager.h"
 #include "game/services/MyAdsManager.h"
 #include "tests/engine/TempFolder.h"
 
@@ -66,10 +69,18 @@ protected:
         ASSERT_TRUE(display->LoadInputTimeline((SCENARIOS / "input" / input).string(), error)) << error;
     }
     // A first start on a fresh store: the game from its start-up scene, with a tap that accepts
-    // the consent pop-up.
-    quiver::GameSession& StartFresh(int storedLevelIndex = -1) {
+    // the consent pop-up (and whatever else `input` plays).
+    quiver::GameSession& StartFresh(int storedLevelIndex = -1, const std::string& input = "AcceptConsent.json") {
         Start(SHIPPED, storedLevelIndex);
-        Script("AcceptConsent.json");
+        Script(input);
+        session->Engine().Scenes().LoadScene(0);
+        return *session;
+    }
+    // A later start: the consent was given in an earlier run, and nobody touches the screen.
+    quiver::GameSession& StartUntouched(int storedLevelIndex = -1) {
+        Start(SHIPPED, storedLevelIndex);
+        session->Engine().Store().SetInt(std::string(MyPoliciesManager::PRIVACY_KEY), 1);
+        session->Engine().Store().SetInt(std::string(MyPoliciesManager::TERMS_KEY), 1);
         session->Engine().Scenes().LoadScene(0);
         return *session;
     }
@@ -129,46 +140,146 @@ protected:
     std::unique_ptr<engine::GameDisplay> display;  // Goes before the session.
 };
 
-TEST_F(ScenarioTest, AFreshGameWalksTheFirstLevelWaveByWaveAndWins) {
-    StartFresh();
-    ASSERT_GT(RunUntilEnd(60 * 60), 0);
+// A first start played by a player who aims (Level1Aimed.json: each drag puts the crosshair on
+// an enemy's chest): every enemy of the three waves dies, each wave is cleared by its last death
+// and sends the hero on, and the level is won with the hero alive.
+TEST_F(ScenarioTest, AFreshGameWhoseEnemiesAreShotWinsTheFirstLevelWaveByWave) {
+    StartFresh(-1, "Level1Aimed.json");
+    ASSERT_GT(RunUntilEnd(60 * 90), 0);
     const auto loaded = Lines("SceneManager", "SceneLoaded");
     ASSERT_EQ(loaded.size(), 3u);
     EXPECT_EQ(loaded[2]["path"], "levels/Level1.json");
+    std::vector<std::string> dead;
+    for (const auto& line : Lines("Enemy", "OnDead")) {
+        dead.push_back(line["name"]);
+    }
+    EXPECT_THAT(dead, ::testing::UnorderedElementsAre("Gate Gunner", "Lane Left", "Lane Right", "Square Left",
+                                                      "Square Middle", "Square Right"));
     EXPECT_THAT(Events({"Wave", "GameLoop", "Player"}),
-                ::testing::ElementsAre("GameLoop/OnStartGame",  //
-                                       "Wave/OnActiveWave 0", "Wave/OnWaveClear 0", "Wave/OnNextWave 0",
-                                       "Player/OnStartMoving",  //
-                                       "Wave/OnActiveWave 1", "Wave/OnWaveClear 1", "Wave/OnNextWave 1",
-                                       "Player/OnStartMoving",  // sent on before he reached the point
-                                       "Wave/OnActiveWave 2", "Wave/OnWaveClear 2", "Wave/OnNextWave 2",
-                                       "Player/OnStartMoving",  //
-                                       "Wave/OnActiveWave 3", "Wave/OnWaveClear 3", "Wave/OnNextWave 3",
-                                       "GameLoop/OnWinGame", "GameLoop/OnEndGame",
-                                       "Player/OnEndMoving"));  // the win stops him short of the finish
-    // The hero really walked: each station is activated once he is within 7 m of it.
-    const auto starts = Lines("Wave", "OnActiveWave");
-    EXPECT_GT(starts[3]["time"].get<double>() - starts[1]["time"].get<double>(), 8.0);
+                ::testing::IsSupersetOf({"GameLoop/OnStartGame", "Wave/OnActiveWave 1", "Wave/OnWaveClear 1",
+                                         "Wave/OnNextWave 1", "Wave/OnActiveWave 2", "Wave/OnWaveClear 2",
+                                         "Wave/OnNextWave 2", "Wave/OnActiveWave 3", "Wave/OnWaveClear 3",
+                                         "Wave/OnNextWave 3", "GameLoop/OnWinGame", "GameLoop/OnEndGame"}));
+    EXPECT_TRUE(Lines("Player", "OnDead").empty());
+    EXPECT_TRUE(Lines("GameLoop", "OnLoseGame").empty());
+    // Each wave is cleared in the frame of its last death, and its delay sends the hero on.
+    const auto clears = Lines("Wave", "OnWaveClear");
+    const auto walks = Lines("Player", "OnStartMoving");
+    const auto deaths = Lines("Enemy", "OnDead");
+    ASSERT_EQ(clears.size(), 4u);  // the start station and the three fighting waves
+    ASSERT_EQ(walks.size(), 3u);   // from the start, the gate and the lane; the square ends the level
+    const int clearedGate = clears[1]["frame"];
+    const int clearedLane = clears[2]["frame"];
+    ASSERT_EQ(deaths.size(), 6u);
+    EXPECT_EQ(deaths[0]["frame"], clearedGate);
+    EXPECT_LT(deaths[1]["frame"].get<int>(), deaths[2]["frame"].get<int>());  // the lane clears on its second
+    EXPECT_EQ(deaths[2]["frame"], clearedLane);
+    EXPECT_EQ(deaths[5]["frame"], clears[3]["frame"]);
+    EXPECT_EQ(walks[1]["frame"].get<int>() - clearedGate, 60);  // the hero's delay after the last enemy: 1 s
+    EXPECT_EQ(walks[2]["frame"].get<int>() - clearedLane, 60);
+}
+
+// On a store where the player accepted the consent pop-up in an earlier run, nobody touching the
+// screen loses the first level to enemy fire: the gunner at the gate shoots until the hero's health
+// is gone, and the level is lost.
+TEST_F(ScenarioTest, AnUntouchedFirstLevelIsLostToEnemyFire) {
+    StartUntouched();
+    ASSERT_GT(RunUntilEnd(60 * 90), 0);
+    EXPECT_EQ(session->Engine().Scenes().ActiveScene().Path(), "levels/Level1.json");
+    std::vector<int> health;
+    for (const auto& hit : Lines("Player", "Hit")) {
+        health.push_back(hit["health"]);
+    }
+    EXPECT_THAT(health, ::testing::ElementsAre(4, 3, 2, 1, 0));
+    EXPECT_THAT(Events({"GameLoop", "Player"}),
+                ::testing::ElementsAre("GameLoop/OnStartGame", "Player/OnStartMoving", "Player/OnEndMoving",
+                                       "Player/Hit", "Player/Hit", "Player/Hit", "Player/Hit", "Player/Hit",
+                                       "Player/OnDead", "GameLoop/OnEndGame", "GameLoop/OnLoseGame"));
+    EXPECT_TRUE(Lines("Enemy", "OnDead").empty());
+    EXPECT_FALSE(Lines("EnemyShoot", "Shot").empty());
+}
+
+// Levels 2 and 3, stored as the level to play, load, and nobody touching the screen loses them too;
+// their navigation meshes come from their up-to-date caches.
+TEST_F(ScenarioTest, TheLaterLevelsLoadAndAreLostUntouched) {
+    const struct {
+        int index;
+        const char* scene;
+    } cases[] = {{1, "levels/Level2.json"}, {2, "levels/Level3.json"}};
+    for (const auto& level : cases) {
+        SCOPED_TRACE(level.scene);
+        engine::Trace::ClearLines();
+        StartUntouched(level.index);
+        ASSERT_GT(RunUntilEnd(60 * 90), 0);
+        EXPECT_EQ(Lines("LoadSystem", "LoadLevel").at(0)["scene"], level.scene);
+        const auto meshes = Lines("Navigation", "MeshReady");
+        ASSERT_FALSE(meshes.empty());
+        EXPECT_EQ(meshes.back()["cached"], true);
+        EXPECT_EQ(Lines("GameLoop", "OnLoseGame").size(), 1u);
+        EXPECT_EQ(Lines("Player", "Hit").back()["health"], 0);
+        Stop();
+    }
+}
+
+// Levels 2 and 3 played on their own by a player who aims (shooting the crates, then each enemy
+// where its armour leaves it open): every enemy dies and the level is won.
+TEST_F(ScenarioTest, TheLaterLevelsAreWonByAPlayerWhoAims) {
+    const struct {
+        const char* scene;
+        const char* input;
+        size_t enemies;
+    } cases[] = {{"levels/Level2.json", "Level2Aimed.json", 7}, {"levels/Level3.json", "Level3Aimed.json", 15}};
+    for (const auto& level : cases) {
+        SCOPED_TRACE(level.scene);
+        engine::Trace::ClearLines();
+        quiver::GameSession& game = Start(SHIPPED);
+        Script(level.input);
+        ASSERT_TRUE(game.StartScene(level.scene));
+        ASSERT_GT(RunUntilEnd(60 * 120), 0);
+        EXPECT_EQ(Lines("Enemy", "OnDead").size(), level.enemies);
+        EXPECT_EQ(Lines("GameLoop", "OnWinGame").size(), 1u);
+        EXPECT_TRUE(Lines("Player", "OnDead").empty());
+        Stop();
+    }
+}
+
+// Killing every enemy of a wave, in whatever way, sends the hero on; killing all but one does not.
+TEST_F(ScenarioTest, KillingEveryEnemyOfAWaveSendsTheHeroOn) {
+    quiver::GameSession& game = StartUntouched();
+    const auto kill = [&game](std::string_view path) {
+        engine::GameObject* enemy = game.Engine().Scenes().FindGameObject(path);
+        ASSERT_NE(enemy, nullptr) << path;
+        enemy->GetComponent<EnemyBody>()->ForceDead();
+    };
+    Tick(60 * 4);  // the hero stands at the gate
+    kill("Waves/Gate/Gate Gunner");
+    Tick(1);
+    ASSERT_EQ(Lines("Wave", "OnWaveClear").size(), 2u);
+    Tick(61);
+    ASSERT_EQ(Lines("Player", "OnStartMoving").size(), 2u);
+    Tick(60 * 12);  // he has walked to the lane
+    ASSERT_EQ(Lines("Player", "OnEndMoving").size(), 2u);
+    kill("Waves/Lane/Lane Left");
+    Tick(60 * 3);
+    EXPECT_EQ(Lines("Wave", "OnWaveClear").size(), 2u);
+    EXPECT_EQ(Lines("Player", "OnStartMoving").size(), 2u);
+    kill("Waves/Lane/Lane Right");
+    Tick(61);
+    EXPECT_EQ(Lines("Wave", "OnWaveClear").size(), 3u);
+    EXPECT_EQ(Lines("Player", "OnStartMoving").size(), 3u);
 }
 
 TEST_F(ScenarioTest, TheRunAfterAWinStartsOnTheNextLevel) {
-    StartFresh();
-    ASSERT_GT(RunUntilEnd(60 * 60), 0);  // the game ends on the win screen, before any continue
+    StartFresh(-1, "Level1Aimed.json");
+    ASSERT_GT(RunUntilEnd(60 * 90), 0);  // the game ends on the win screen, before any continue
+    ASSERT_EQ(Lines("GameLoop", "OnWinGame").size(), 1u);
     Stop();
     engine::Trace::ClearLines();
     Start(SHIPPED).Engine().Scenes().LoadScene(0);  // consent was given in the first run
-    ASSERT_GT(RunUntilEnd(60 * 60), 0);
+    Tick(5);
     const auto load = Lines("LoadSystem", "LoadLevel").at(0);
     EXPECT_EQ(load["scene"], "levels/Level2.json");
     EXPECT_EQ(load["level"], 2);
-}
-
-TEST_F(ScenarioTest, TheStoredLevelIsTheOnePlayed) {
-    StartFresh(1);
-    ASSERT_GT(RunUntilEnd(60 * 60), 0);
-    EXPECT_EQ(Lines("LoadSystem", "LoadLevel").at(0)["scene"], "levels/Level2.json");
-    EXPECT_EQ(Lines("Wave", "OnActiveWave").size(), 4u);
-    EXPECT_EQ(Lines("GameLoop", "OnWinGame").size(), 1u);
 }
 
 TEST_F(ScenarioTest, ASingleImmediateStartWaveIsWonTwoFramesAfterTheStartWithoutWalking) {
@@ -207,8 +318,8 @@ TEST_F(ScenarioTest, AFirstStartWaitsBehindTheConsentPopUp) {
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0]["frame"], 420);
     EXPECT_EQ(Lines("MyPoliciesManager", "Accepted").at(0)["frame"], 420);
-    ASSERT_GT(RunUntilEnd(60 * 60), 0);
-    EXPECT_EQ(Lines("GameLoop", "OnWinGame").size(), 1u);
+    ASSERT_GT(RunUntilEnd(60 * 90), 0);
+    EXPECT_EQ(Lines("GameLoop", "OnLoseGame").size(), 1u);  // nobody aims
     EXPECT_NE(heroPosition(), standing);
 }
 
@@ -453,8 +564,8 @@ TEST_F(RangeAimTest, TheArrowHitsWhatTheCrosshairCovers) {
 // The whole loop of a win: the win screen comes up 1.5 s after the win, showing the level just won;
 // its button (no interstitial is due yet) fades to the next level, which loads once.
 TEST_F(ScenarioTest, TheWinScreenLeadsToTheNextLevel) {
-    quiver::GameSession& game = StartFresh();
-    const int won = RunUntilEnd(60 * 60);
+    quiver::GameSession& game = StartFresh(-1, "Level1Aimed.json");
+    const int won = RunUntilEnd(60 * 90);
     ASSERT_GT(won, 0);
     Tick(95);
     ASSERT_EQ(Lines("ScreenPresenter", "ShowScreen").size(), 1u);
@@ -476,14 +587,18 @@ TEST_F(ScenarioTest, TheWinScreenLeadsToTheNextLevel) {
     EXPECT_EQ(game.Engine().Scenes().ActiveScene().Path(), "levels/Level2.json");
 }
 
-// A loss: the lose screen's button fades to the same level again, with the same number.
-TEST_F(ScenarioTest, TheLoseScreenReplaysTheLevel) {
-    quiver::GameSession& game = StartFresh();
-    Tick(120);
-    GameLoop::Instance()->LoseGame();  // as the hero's death does
-    ASSERT_GT(RunUntilEnd(60), 0);
-    EXPECT_EQ(Lines("GameLoop", "OnLoseGame").size(), 1u);
-    Tick(95 + 60);
+// A level lost to enemy fire: the lose screen comes up 1.5 s after the loss, and its button fades
+// to the same level again, with the same number, played afresh.
+TEST_F(ScenarioTest, ALevelLostToEnemyFireShowsTheLoseScreenAndReplays) {
+    quiver::GameSession& game = StartUntouched();
+    ASSERT_GT(RunUntilEnd(60 * 90), 0);
+    ASSERT_EQ(Lines("Player", "OnDead").size(), 1u);
+    ASSERT_EQ(Lines("GameLoop", "OnLoseGame").size(), 1u);
+    Tick(95);
+    const auto screens = Lines("ScreenPresenter", "ShowScreen");
+    ASSERT_EQ(screens.size(), 1u);
+    EXPECT_EQ(screens[0]["screen"], "LoseScreen");
+    Tick(60);  // the button pops in on real time
     engine::GameObject* button = game.Engine().Scenes().FindGameObject("LoseScreen(Clone)/Button");
     ASSERT_NE(button, nullptr);
     button->GetComponent<engine::Button>()->Press();
@@ -494,6 +609,8 @@ TEST_F(ScenarioTest, TheLoseScreenReplaysTheLevel) {
     EXPECT_EQ(loads[1]["level"], 1);
     EXPECT_EQ(game.Engine().Scenes().ActiveScene().Path(), "levels/Level1.json");
     EXPECT_TRUE(GameLoop::Instance()->IsActivePlay());
+    EXPECT_EQ(Player::Instance()->Health(), 5);
+    EXPECT_EQ(Lines("GameLoop", "OnStartGame").size(), 2u);
 }
 
 }  // namespace

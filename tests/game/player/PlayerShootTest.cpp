@@ -36,12 +36,13 @@ public:
 using game::test::Set;
 
 constexpr int TARGET_LAYER = 8;
+constexpr int GEAR_LAYER = 11;
 
 // A range: the hero at the origin with a camera pivot looking down +Z, his bow, an arrow
 // template, and a target 15 m ahead on the target layer (or nothing, or only scenery).
 class PlayerShootTest : public ::testing::Test {
 protected:
-    enum class Ahead { Target, Scenery, Nothing };
+    enum class Ahead { Target, Scenery, Nothing, TargetBehindGear };
 
     // With `waves`, the target is the one aggressor of the first of two fighting waves, and a
     // second wave further on holds one more.
@@ -71,13 +72,21 @@ protected:
             Set(shoot, "_controlSystem", engine::Ref<ControlSystem>(&control));
             Set(shoot, "_lookTransform", engine::Ref<engine::Transform>(&pivot.GetTransform()));
             Set(shoot, "_layerMask", engine::LayerMask{1u << TARGET_LAYER});
+            Set(shoot, "_sightMask", engine::LayerMask{1u << 0});
 
             engine::GameObject* block = nullptr;
             if (ahead != Ahead::Nothing) {
                 block = &scene.CreateGameObject("Block");
                 block->GetTransform().SetPosition({0, 1.5f, 15});
                 block->AddComponent<engine::BoxCollider>().SetSize({3, 3, 1});
-                if (ahead == Ahead::Target) {
+                if (ahead == Ahead::TargetBehindGear) {
+                    // An enemy's gun held before him, on a layer that neither aims nor blocks.
+                    engine::GameObject& gear = scene.CreateGameObject("Gear");
+                    gear.SetLayer(GEAR_LAYER);
+                    gear.GetTransform().SetPosition({0, 1.5f, 14});
+                    gear.AddComponent<engine::BoxCollider>().SetSize({1, 1, 0.2f});
+                }
+                if (ahead == Ahead::Target || ahead == Ahead::TargetBehindGear) {
                     block->SetLayer(TARGET_LAYER);
                     target = &block->AddComponent<RangeTarget>();
                     block->AddComponent<Aggressor>();
@@ -223,15 +232,17 @@ TEST_F(PlayerShootTest, NoShotOnceTheLevelHasEnded) {
     EXPECT_EQ(ShotFrames().size(), 1u);
 }
 
-TEST_F(PlayerShootTest, TheAimPointLiesOnSceneryOrTheRayLengthAhead) {
+TEST_F(PlayerShootTest, TheAimPointLiesOnSceneryOrTheRayLengthAheadAndSeesThroughGear) {
     struct Case {
         Ahead ahead;
         float expectedZ;
+        bool aiming;
     };
-    for (const Case testCase : {Case{Ahead::Scenery, 14.5f}, Case{Ahead::Nothing, 35.0f}}) {
+    for (const Case testCase : {Case{Ahead::Scenery, 14.5f, false}, Case{Ahead::Nothing, 35.0f, false},
+                                Case{Ahead::TargetBehindGear, 14.5f, true}}) {
         Build(testCase.ahead);
         RunFrames(2);
-        EXPECT_FALSE(shoot->IsAiming());
+        EXPECT_EQ(shoot->IsAiming(), testCase.aiming);
         EXPECT_NEAR(shoot->TargetPoint().z, testCase.expectedZ, 0.01f);
         EXPECT_NEAR(shoot->TargetPoint().y, 1.5f, 0.01f);
     }

@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/core/GameLoop.h"
+#include "game/enemies/EnemyBody.h"
 #include "game/enemies/EnemyPart.h"
 #include "game/player/Player.h"
 #include "game/projectiles/Arrow.h"
@@ -23,6 +24,15 @@ public:
     void GetDamage(int damage, bool byArrow) override { hits.push_back({damage, byArrow}); }
     void GetCriticalDamage(bool) override {}
     std::vector<std::pair<int, bool>> hits;
+};
+
+// An enemy body that only notes which parts it loses.
+class LosingBody : public EnemyBody {
+    QUIVER_COMPONENT(LosingBody)
+
+public:
+    void LosePart(EnemyPartType enemyPartType) override { lost.push_back(enemyPartType); }
+    std::vector<EnemyPartType> lost;
 };
 
 class ArrowTest : public ::testing::Test {
@@ -139,11 +149,8 @@ TEST_F(ArrowTest, AHeadshotLingersForTheHerosLookTimeThenEndsAsAHeadshot) {
     EnemyPart& part = head.AddComponent<EnemyPart>();
     const engine::ComponentType& type = part.Type();
     *static_cast<EnemyPartType*>(type.FindField("_partType")->Address(type.FieldOwner(part))) = EnemyPartType::Head;
-    std::vector<int> damage;
-    part.Damaged.Subscribe(nullptr, [&damage](EnemyPart&, int amount, bool byArrow) {
-        EXPECT_TRUE(byArrow);
-        damage.push_back(amount);
-    });
+    LosingBody& body = head.AddComponent<LosingBody>();
+    game::test::Set(part, "_enemyBody", engine::Ref<EnemyBody>(&body));
     bool endedAsHeadshot = false;
     // A flight time (12 / 30 s = 24 frames) shorter than the linger: the hit must end it.
     Arrow& arrow = Shoot({0, 1, 10}, 12.0f);
@@ -152,7 +159,7 @@ TEST_F(ArrowTest, AHeadshotLingersForTheHerosLookTimeThenEndsAsAHeadshot) {
     const auto contact = run.Lines("Arrow").at(0);
     EXPECT_EQ(contact["enemyPart"], true);
     EXPECT_EQ(contact["head"], true);
-    EXPECT_THAT(damage, ::testing::ElementsAre(1));
+    EXPECT_THAT(body.lost, ::testing::ElementsAre(EnemyPartType::Head));
     EXPECT_TRUE(endedAsHeadshot);
     // Its life after the hit is the linger time alone (0.75 s = 45 frames), not the flight time.
     const int hitFrame = contact["frame"];
