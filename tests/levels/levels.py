@@ -100,7 +100,8 @@ def find_level(content, name):
 
 
 def has_enemies(content, scene, seen=None):
-    """Whether the scene, its base or a template it places has enemy body parts."""
+    """Whether the scene, its base or a template it places has enemy body parts (a bullet's
+    template under templates/enemies/ is no enemy)."""
     seen = set() if seen is None else seen
     if scene in seen:
         return False
@@ -110,7 +111,7 @@ def has_enemies(content, scene, seen=None):
             text = strip_comments(file.read())
     except OSError:
         return False
-    if '"EnemyPart"' in text or "templates/enemies/" in text:
+    if '"EnemyPart"' in text:
         return True
     for referenced in re.findall(r'"(?:template|base)"\s*:\s*"([^"]+)"', text):
         if has_enemies(content, referenced, seen):
