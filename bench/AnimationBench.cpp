@@ -1,5 +1,6 @@
 // Frame cost of animation and tweening: 30 characters on 20-bone rigs, 500 running tweens,
 // each against the same raw work done by hand, and heap allocations per frame in steady play.
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -136,32 +137,76 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 
-// The least the same pose costs: sample both clips of every bone, blend and write, by hand.
-void BM_RawPoseSampling(benchmark::State& state) {
-    Crowd crowd;
-    const auto idle = MakeClip("idle", 5.0f);
-    const auto walk = MakeClip("walk", 30.0f);
-    std::vector<Transform*> bones;
-    for (Animator* animator : crowd.animators) {
-        for (int bone = 0; bone < BONES; ++bone) {
-            bones.push_back(animator->GetTransform().Find(BonePath(bone)));
+// The least the same poses cost, by hand: each character samples its one clip, and both clips
+// blended only while it crossfades (0.2 s after each switch of Drive, 40 % of the frames), as
+// the animators do; then writes every bone.
+struct RawPoses {
+    explicit RawPoses(Crowd& crowd) {
+        for (Animator* animator : crowd.animators) {
+            for (int bone = 0; bone < BONES; ++bone) {
+                bones.push_back(animator->GetTransform().Find(BonePath(bone)));
+            }
         }
     }
-    float time = 0.0f;
-    for (auto _ : state) {
-        time += 1.0f / 60.0f;
+    void Frame() {
+        const int64_t frame = frames++;
+        const float time = static_cast<float>(frame) / 60.0f;
         const float clipTime = idle->ClipTime(time);
+        // Frames since the last switch, which comes every 30 frames.
+        const float sinceSwitch = static_cast<float>(frame % 30) / 60.0f;
+        const float fade = std::min(1.0f, sinceSwitch / 0.2f);
         for (size_t i = 0; i < bones.size(); ++i) {
-            BonePose a;
-            BonePose b;
-            idle->Sample(i % BONES, clipTime, a);
-            walk->Sample(i % BONES, clipTime, b);
-            bones[i]->SetLocalRotation(glm::slerp(a.rotation, b.rotation, 0.5f));
+            const size_t character = i / BONES;
+            const bool walking = ((frame / 30) + static_cast<int64_t>(character)) % 2 == 0;
+            const AnimationClip& to = walking ? *walk : *idle;
+            BonePose pose;
+            to.Sample(i % BONES, clipTime, pose);
+            if (fade < 1.0f) {
+                const AnimationClip& from = walking ? *idle : *walk;
+                BonePose previous;
+                from.Sample(i % BONES, clipTime, previous);
+                pose.rotation = glm::slerp(previous.rotation, pose.rotation, fade);
+            }
+            bones[i]->SetLocalRotation(pose.rotation);
         }
         benchmark::ClobberMemory();
     }
+
+    std::shared_ptr<AnimationClip> idle = MakeClip("idle", 5.0f);
+    std::shared_ptr<AnimationClip> walk = MakeClip("walk", 30.0f);
+    std::vector<Transform*> bones;
+    int64_t frames = 0;
+};
+
+void BM_RawPoseSampling(benchmark::State& state) {
+    Crowd crowd;
+    RawPoses raw(crowd);
+    for (auto _ : state) {
+        raw.Frame();
+    }
 }
 BENCHMARK(BM_RawPoseSampling)->Unit(benchmark::kMicrosecond);
+
+// The animators' frame (a whole engine tick) against the raw poses, in alternating blocks.
+void BM_PairedAnimatorFrame(benchmark::State& state) {
+    Crowd crowd;
+    RawPoses raw(crowd);
+    int64_t frame = 0;
+    for (int i = 0; i < 120; ++i) {
+        Drive(crowd, frame++);
+        crowd.engine.Tick();
+    }
+    for (auto _ : state) {
+        bench::ReportPaired(state, bench::MeasurePaired(
+                                       41, 60,
+                                       [&] {
+                                           Drive(crowd, frame++);
+                                           crowd.engine.Tick();
+                                       },
+                                       [&raw] { raw.Frame(); }));
+    }
+}
+BENCHMARK(BM_PairedAnimatorFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 struct Tweened {
     Engine engine;
@@ -232,6 +277,8 @@ int main(int argc, char** argv) {
                         (animator - empty) / 1000.0, CHARACTERS, BONES, raw / 1000.0, (animator - empty) / raw,
                         results.Counter("BM_AnimatorFrame", "allocations_per_frame"));
         }
+        bench::PrintPaired(results, "BM_PairedAnimatorFrame/iterations:1",
+                           "animation frame (a whole tick), 30 characters, paired");
         const double tween = results.Nanoseconds("BM_TweenFrame");
         const double rawTween = results.Nanoseconds("BM_RawEasingLoop");
         if (tween > 0 && empty > 0 && rawTween > 0) {

@@ -2,7 +2,8 @@
 // content, while the hero walks a level and while he shoots on the range. Compared in the same run
 // with a frame of a bare engine, and with the 16.7 ms a frame may take at 60 frames per second
 // (on this machine, which is faster than a mid-range phone). Also counts heap allocations per
-// frame: walking should make none; fighting makes the arrows, which are copies, not pooled.
+// frame: walking should make none; fighting makes the arrows, which are copies, not pooled. And
+// times loading each shipped level with its navigation mesh cached.
 
 #include <atomic>
 #include <cstdio>
@@ -69,6 +70,12 @@ void BM_BareEngineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BareEngineFrame);
 
+// One measured frame, kept out of line so that a profiler can collect only these:
+// valgrind --tool=callgrind --toggle-collect='*SteadyFrame*' build/release/bench/GameBench
+[[gnu::noinline]] void SteadyFrame(Game& game) {
+    game.Frame();
+}
+
 // Frames of `game` after `warmUp` frames, with the heap allocations they make.
 void MeasureFrames(benchmark::State& state, Game& game, int warmUp) {
     for (int frame = 0; frame < warmUp; ++frame) {
@@ -77,7 +84,7 @@ void MeasureFrames(benchmark::State& state, Game& game, int warmUp) {
     const uint64_t before = bench::AllocationCount();
     int64_t frames = 0;
     for (auto _ : state) {
-        game.Frame();
+        SteadyFrame(game);
         ++frames;
     }
     state.counters["allocations_per_frame"] =
@@ -98,6 +105,23 @@ void BM_ShootingFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ShootingFrame)->Iterations(260)->Unit(benchmark::kMicrosecond);
 
+// Level load: from the load request to the end of the first frame of the level, with the
+// navigation meshes cached next to the scenes (a warm cache, as on a player's second start). The
+// tick that loads the scene is followed by the level's first frame, whose start hooks run and in
+// which its navigation mesh is read from the cache.
+void BM_LoadLevel(benchmark::State& state, const char* scene) {
+    Game game(scene);
+    game.Frame();
+    for (auto _ : state) {
+        game.session->Engine().Scenes().LoadScene(scene);
+        game.Frame();
+        game.Frame();
+    }
+}
+BENCHMARK_CAPTURE(BM_LoadLevel, Level1, "levels/Level1.json")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadLevel, Level2, "levels/Level2.json")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadLevel, Range, "levels/Range.json")->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,10 +130,20 @@ int main(int argc, char** argv) {
         const double budget = 1e9 / 60.0;
         for (const char* name : {"BM_WalkingFrame/iterations:600", "BM_ShootingFrame/iterations:260"}) {
             const double frame = results.Nanoseconds(name);
+            if (frame < 0 || bare <= 0) {
+                continue;
+            }
             std::printf("%-34s %9.1f us a frame: %6.1f x a bare engine frame, %5.2f %% of a 60 fps frame; "
                         "%.2f heap allocations a frame\n",
                         name, frame / 1e3, frame / bare, 100.0 * frame / budget,
                         results.Counter(name, "allocations_per_frame"));
+        }
+        for (const char* name : {"BM_LoadLevel/Level1", "BM_LoadLevel/Level2", "BM_LoadLevel/Range"}) {
+            const double load = results.Nanoseconds(name);
+            if (load >= 0) {
+                std::printf("%-34s %9.2f ms from the load request to the end of its first frame (target <= 50 ms)\n",
+                            name, load / 1e6);
+            }
         }
     });
 }

@@ -15,6 +15,8 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include "bench/BenchSupport.h"
+#include <glm/geometric.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -180,68 +182,76 @@ void BM_RawDetourPathQueries(benchmark::State& state) {
 }
 BENCHMARK(BM_RawDetourPathQueries)->Unit(benchmark::kMillisecond);
 
-// 30 agents walking between random points; each gets a new destination when it arrives.
-void BM_NavigationStepThirtyAgents(benchmark::State& state) {
-    LevelFixture level;
-    Scene& scene = level.engine.Scenes().ActiveScene();
-    std::vector<NavMeshAgent*> agents;
-    Points points(23);
-    for (int i = 0; i < AGENTS; ++i) {
-        GameObject& object = scene.CreateGameObject("Agent");
-        object.GetTransform().SetPosition(points.OnFloor());
-        NavMeshAgent& agent = object.AddComponent<NavMeshAgent>();
-        agent.SetRadius(0.4f);
-        agent.SetStoppingDistance(0.5f);
-        agents.push_back(&agent);
+// 30 agents walking between random points; each gets a new destination when it arrives. A frame
+// is a whole engine tick, so time advances and the crowd moves.
+struct EngineCrowd {
+    EngineCrowd() {
+        Scene& scene = level.engine.Scenes().ActiveScene();
+        for (int i = 0; i < AGENTS; ++i) {
+            GameObject& object = scene.CreateGameObject("Agent");
+            object.GetTransform().SetPosition(points.OnFloor());
+            NavMeshAgent& agent = object.AddComponent<NavMeshAgent>();
+            agent.SetRadius(0.4f);
+            agent.SetStoppingDistance(0.5f);
+            agents.push_back(&agent);
+        }
+        // Warm up: every agent has had a path and the buffers have their size.
+        for (int frame = 0; frame < 600; ++frame) {
+            Frame();
+        }
     }
-    const auto redirect = [&] {
+    void Frame() {
         for (NavMeshAgent* agent : agents) {
             if (!agent->PathPending() && agent->RemainingDistance() < 0.6f) {
                 agent->SetDestination(points.OnFloor());
             }
         }
-    };
-    // Warm up: every agent has had a path and the buffers have their size.
-    for (int frame = 0; frame < 600; ++frame) {
-        redirect();
-        level.navigation.NavigationStep();
+        level.engine.Tick();
     }
-    uint64_t allocations = 0;
-    uint64_t steps = 0;
-    for (auto _ : state) {
-        redirect();
-        const uint64_t before = bench::AllocationCount();
-        level.navigation.NavigationStep();
-        allocations += bench::AllocationCount() - before;
-        ++steps;
+    // Metres the agents walked, summed: a crowd that does not move does no work worth timing.
+    float Walked() const {
+        float walked = 0.0f;
+        for (NavMeshAgent* agent : agents) {
+            walked += glm::length(agent->Velocity()) * FRAME;
+        }
+        return walked;
     }
-    state.counters["allocations_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
-}
-BENCHMARK(BM_NavigationStepThirtyAgents)->Unit(benchmark::kMicrosecond);
 
-void BM_RawDetourCrowdThirtyAgents(benchmark::State& state) {
     LevelFixture level;
-    NavMeshWorld& world = *level.navigation.World();
-    dtCrowd* crowd = dtAllocCrowd();
-    crowd->init(AGENTS, 2.0f, &world.Mesh());
-    *crowd->getEditableFilter(0) = world.Filter();
-    Points points(23);
-    const float extents[3] = {2, 4, 2};
-    for (int i = 0; i < AGENTS; ++i) {
-        dtCrowdAgentParams parameters{};
-        parameters.radius = 0.4f;
-        parameters.height = 2.0f;
-        parameters.maxAcceleration = 8.0f;
-        parameters.maxSpeed = 3.5f;
-        parameters.collisionQueryRange = 0.4f * 12.0f;
-        parameters.pathOptimizationRange = 0.4f * 30.0f;
-        parameters.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                                 DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-        parameters.separationWeight = 2.0f;
-        const glm::vec3 position = points.OnFloor();
-        crowd->addAgent(&position.x, &parameters);
+    Points points{23};
+    std::vector<NavMeshAgent*> agents;
+};
+
+// The same crowd in a raw dtCrowd on the same mesh, with the agents' avoidance settings.
+struct RawCrowd {
+    explicit RawCrowd(NavMeshWorld& mesh) : world(mesh) {
+        crowd = dtAllocCrowd();
+        crowd->init(AGENTS, 2.0f, &world.Mesh());
+        *crowd->getEditableFilter(0) = world.Filter();
+        for (int i = 0; i < AGENTS; ++i) {
+            dtCrowdAgentParams parameters{};
+            parameters.radius = 0.4f;
+            parameters.height = 2.0f;
+            parameters.maxAcceleration = 8.0f;
+            parameters.maxSpeed = 3.5f;
+            parameters.collisionQueryRange = 0.4f * 12.0f;
+            parameters.pathOptimizationRange = 0.4f * 30.0f;
+            parameters.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                                     DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+            parameters.separationWeight = 2.0f;
+            const glm::vec3 position = points.OnFloor();
+            crowd->addAgent(&position.x, &parameters);
+        }
+        for (int frame = 0; frame < 600; ++frame) {
+            Frame();
+        }
     }
-    const auto redirect = [&] {
+    ~RawCrowd() { dtFreeCrowd(crowd); }
+    RawCrowd(const RawCrowd&) = delete;
+    RawCrowd& operator=(const RawCrowd&) = delete;
+
+    void Frame() {
+        const float extents[3] = {2, 4, 2};
         for (int i = 0; i < AGENTS; ++i) {
             const dtCrowdAgent* agent = crowd->getAgent(i);
             const bool idle = agent->targetState == DT_CROWDAGENT_TARGET_NONE ||
@@ -255,18 +265,62 @@ void BM_RawDetourCrowdThirtyAgents(benchmark::State& state) {
                 crowd->requestMoveTarget(i, reference, nearest);
             }
         }
-    };
-    for (int frame = 0; frame < 600; ++frame) {
-        redirect();
         crowd->update(FRAME, nullptr);
     }
+    float Walked() const {
+        float walked = 0.0f;
+        for (int i = 0; i < AGENTS; ++i) {
+            walked += dtVlen(crowd->getAgent(i)->vel) * FRAME;
+        }
+        return walked;
+    }
+
+    NavMeshWorld& world;
+    Points points{23};
+    dtCrowd* crowd = nullptr;
+};
+
+void BM_NavigationStepThirtyAgents(benchmark::State& state) {
+    EngineCrowd crowd;
+    uint64_t allocations = 0;
+    uint64_t steps = 0;
+    double walked = 0.0;
     for (auto _ : state) {
-        redirect();
-        crowd->update(FRAME, nullptr);
+        const uint64_t before = bench::AllocationCount();
+        crowd.Frame();
+        allocations += bench::AllocationCount() - before;
+        walked += crowd.Walked();
+        ++steps;
     }
-    dtFreeCrowd(crowd);
+    state.counters["allocations_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
+    state.counters["metres_per_frame"] = walked / static_cast<double>(steps);
+}
+BENCHMARK(BM_NavigationStepThirtyAgents)->Unit(benchmark::kMicrosecond);
+
+void BM_RawDetourCrowdThirtyAgents(benchmark::State& state) {
+    LevelFixture level;
+    RawCrowd crowd(*level.navigation.World());
+    uint64_t steps = 0;
+    double walked = 0.0;
+    for (auto _ : state) {
+        crowd.Frame();
+        walked += crowd.Walked();
+        ++steps;
+    }
+    state.counters["metres_per_frame"] = walked / static_cast<double>(steps);
 }
 BENCHMARK(BM_RawDetourCrowdThirtyAgents)->Unit(benchmark::kMicrosecond);
+
+// The engine frame against the raw crowd update, in alternating blocks of 60 frames.
+void BM_PairedCrowdFrame(benchmark::State& state) {
+    EngineCrowd ours;
+    RawCrowd raw(*ours.level.navigation.World());
+    for (auto _ : state) {
+        bench::ReportPaired(state, bench::MeasurePaired(
+                                       41, 60, [&ours] { ours.Frame(); }, [&raw] { raw.Frame(); }));
+    }
+}
+BENCHMARK(BM_PairedCrowdFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -290,9 +344,12 @@ int main(int argc, char** argv) {
         const double step = results.Nanoseconds("BM_NavigationStepThirtyAgents");
         const double rawStep = results.Nanoseconds("BM_RawDetourCrowdThirtyAgents");
         if (step > 0 && rawStep > 0) {
-            std::printf("navigation step, 30 agents: %.1f us (raw dtCrowd update %.1f us, ratio %.2f)\n", step / 1e3,
-                        rawStep / 1e3, step / rawStep);
+            std::printf("navigation frame, 30 agents: %.1f us, walking %.3f m a frame (raw dtCrowd update %.1f us, "
+                        "%.3f m; ratio of runs apart %.2f)\n",
+                        step / 1e3, results.Counter("BM_NavigationStepThirtyAgents", "metres_per_frame"), rawStep / 1e3,
+                        results.Counter("BM_RawDetourCrowdThirtyAgents", "metres_per_frame"), step / rawStep);
         }
+        bench::PrintPaired(results, "BM_PairedCrowdFrame/iterations:1", "navigation frame, 30 agents, paired");
         const double allocations = results.Counter("BM_NavigationStepThirtyAgents", "allocations_per_step");
         if (allocations >= 0) {
             std::printf("heap allocations per navigation step in steady play: %.3f (target 0)\n", allocations);

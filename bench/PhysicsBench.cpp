@@ -201,6 +201,32 @@ void BM_RawShortRays(benchmark::State& state) {
 }
 BENCHMARK(BM_RawShortRays)->Unit(benchmark::kMicrosecond);
 
+// Our whole physics frame (a tick) against a raw Bullet step of the same pile, in alternating
+// blocks of one drop-and-reset cycle each.
+void BM_PairedPhysicsFrame(benchmark::State& state) {
+    OurScene ours;
+    RawScene raw;
+    int ourStep = 0;
+    int rawStep = 0;
+    for (auto _ : state) {
+        bench::ReportPaired(state, bench::MeasurePaired(
+                                       21, CYCLE,
+                                       [&] {
+                                           if (++ourStep % CYCLE == 0) {
+                                               ours.Reset();
+                                           }
+                                           ours.engine.Tick();
+                                       },
+                                       [&] {
+                                           if (++rawStep % CYCLE == 0) {
+                                               raw.Reset();
+                                           }
+                                           raw.world.stepSimulation(1.0f / 60.0f, 0, 1.0f / 60.0f);
+                                       }));
+    }
+}
+BENCHMARK(BM_PairedPhysicsFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Frames with the pile tumbling, contacts coming and going and a few queries: heap allocations.
 void BM_AllocationsPerPhysicsFrame(benchmark::State& state) {
     OurScene scene;
@@ -246,6 +272,7 @@ int main(int argc, char** argv) {
                         "%.1f us; overhead %.1f %% (target <= 25 %%)\n",
                         BOXES, tick / 1000.0, ours / 1000.0, empty / 1000.0, raw / 1000.0, (tick / raw - 1.0) * 100.0);
         }
+        bench::PrintPaired(results, "BM_PairedPhysicsFrame/iterations:1", "physics frame, 200 boxes, paired");
         const double ourRays = results.Nanoseconds("BM_OurShortRays");
         const double rawRays = results.Nanoseconds("BM_RawShortRays");
         if (ourRays > 0 && rawRays > 0) {

@@ -198,15 +198,19 @@ int main(int argc, char** argv) {
     return bench::RunAndSummarise(argc, argv, [](const bench::RecordingReporter& reporter) {
         const double frame = reporter.Nanoseconds("BM_RenderFrame300Objects/min_time:2.000");
         const double clear = reporter.Nanoseconds("BM_ClearOnlyFrame");
-        std::printf("300-object frame: %.2f ms, %.0f draw calls (%.0f shadow), %.2f allocations per frame\n", frame / 1e6,
-                    reporter.Counter("BM_RenderFrame300Objects/min_time:2.000", "draw_calls"),
-                    reporter.Counter("BM_RenderFrame300Objects/min_time:2.000", "shadow_draw_calls"),
-                    reporter.Counter("BM_RenderFrame300Objects/min_time:2.000", "allocations_per_frame"));
+        if (frame > 0.0) {
+            std::printf("300-object frame: %.2f ms, %.0f draw calls (%.0f shadow), %.2f allocations per frame\n",
+                        frame / 1e6, reporter.Counter("BM_RenderFrame300Objects/min_time:2.000", "draw_calls"),
+                        reporter.Counter("BM_RenderFrame300Objects/min_time:2.000", "shadow_draw_calls"),
+                        reporter.Counter("BM_RenderFrame300Objects/min_time:2.000", "allocations_per_frame"));
+        }
         if (frame > 0.0 && clear > 0.0) {
             std::printf("frame / bare clear of the same screen: %.1fx\n", frame / clear);
         }
-        std::printf("culling and batching: %.1f us; headless frame: %.1f us\n",
-                    reporter.Nanoseconds("BM_BuildDrawList300Objects") / 1e3,
-                    reporter.Nanoseconds("BM_HeadlessFrame300Objects") / 1e3);
+        const double batching = reporter.Nanoseconds("BM_BuildDrawList300Objects");
+        const double headless = reporter.Nanoseconds("BM_HeadlessFrame300Objects");
+        if (batching > 0.0 && headless > 0.0) {
+            std::printf("culling and batching: %.1f us; headless frame: %.1f us\n", batching / 1e3, headless / 1e3);
+        }
     });
 }

@@ -36,6 +36,8 @@ class Hud {
 public:
     Hud() {
         Canvas::SetScreenSize({1080, 1920});
+        // Frames are measured as drawn frames, whose render step builds the draw list.
+        ui.SetDrawListWanted(true);
         GameObject& root = Make("Canvas", nullptr);
         root.AddComponent<Canvas>();
         for (int p = 0; p < PANELS; ++p) {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +15,45 @@ namespace engine {
 
 class Scene;
 class Transform;
+
+namespace detail {
+
+// The component as a T, or null. A lookup by component class compares the component's dynamic
+// type with the classes already seen to be (or not be) a T, so it runs dynamic_cast once per
+// class instead of once per component looked at: lookups run in every frame's hooks. A lookup by
+// interface (a class that is not a component) needs the cross-cast and keeps dynamic_cast.
+template <typename T>
+T* ComponentAs(Component& component) {
+    if constexpr (!std::is_base_of_v<Component, T>) {
+        return dynamic_cast<T*>(&component);
+    } else {
+        if constexpr (std::is_final_v<T>) {
+            return typeid(component) == typeid(T) ? static_cast<T*>(&component) : nullptr;
+        } else {
+            // Keyed by the address of the type's record: a class seen under two addresses (from
+            // two shared objects) only takes two entries.
+            const std::type_info* type = &typeid(component);
+            struct Known {
+                const std::type_info* type;
+                bool isA;
+            };
+            static std::array<Known, 32> known{};
+            static size_t count = 0;
+            for (size_t i = 0; i < count; ++i) {
+                if (known[i].type == type) {
+                    return known[i].isA ? static_cast<T*>(&component) : nullptr;
+                }
+            }
+            T* match = dynamic_cast<T*>(&component);
+            if (count < known.size()) {
+                known[count++] = Known{type, match != nullptr};
+            }
+            return match;
+        }
+    }
+}
+
+}  // namespace detail
 
 // A scene object: a name, a tag, a layer, an active flag, one Transform (always its first
 // component) and the components added to it. Its scene owns it; it owns its components.
@@ -57,7 +100,7 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (const auto& component : _components) {
-            if (auto* match = dynamic_cast<T*>(component.get())) {
+            if (T* match = detail::ComponentAs<T>(*component)) {
                 return match;
             }
         }
@@ -68,7 +111,7 @@ public:
     void GetComponents(std::vector<T*>& result) const {
         result.clear();
         for (const auto& component : _components) {
-            if (auto* match = dynamic_cast<T*>(component.get())) {
+            if (T* match = detail::ComponentAs<T>(*component)) {
                 result.push_back(match);
             }
         }
@@ -80,7 +123,7 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const {
         T* found = nullptr;
         VisitSubtree(includeInactive, [&found](Component& component) {
-            found = dynamic_cast<T*>(&component);
+            found = detail::ComponentAs<T>(component);
             return found != nullptr;
         });
         return found;
@@ -90,7 +133,7 @@ public:
     void GetComponentsInChildren(std::vector<T*>& result, bool includeInactive = false) const {
         result.clear();
         VisitSubtree(includeInactive, [&result](Component& component) {
-            if (auto* match = dynamic_cast<T*>(&component)) {
+            if (T* match = detail::ComponentAs<T>(component)) {
                 result.push_back(match);
             }
             return false;

@@ -213,6 +213,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _parent = parent;
         parent->_children.push_back(this);
     }
+    ++s_hierarchyChangeCount;
     Scene& newScene = parent ? parent->GetGameObject().GetScene() : object.GetScene();
     object.GetScene().OnParentChanged(object, newScene);
 

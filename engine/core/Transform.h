@@ -79,6 +79,9 @@ public:
     // Counts changes to every transform in the process, so that a mirror can skip its scan of
     // versions when nothing has moved.
     static uint64_t ChangeCount() { return s_changeCount; }
+    // Counts parent changes of every transform in the process, so that what depends on an
+    // object's ancestors (which body a collider belongs to) is looked up again only after one.
+    static uint64_t HierarchyChangeCount() { return s_hierarchyChangeCount; }
 
     static glm::quat FromEuler(const glm::vec3& degrees);
     static glm::vec3 ToEuler(const glm::quat& rotation);
@@ -97,6 +100,7 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     static inline uint64_t s_changeCount = 0;
+    static inline uint64_t s_hierarchyChangeCount = 0;
 
     uint64_t _version = 1;
 

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourCrowd.h>
+#include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include "engine/core/Engine.h"
@@ -44,6 +45,28 @@ bool MoveTowards(glm::vec3& position, const glm::vec3& target, float step) {
         return true;
     }
     position += offset * (step / distance);
+    return false;
+}
+
+// Whether the first link on the corridor has an end within `reach` of `position` (across the
+// ground). The corner the corridor turns at to take a link is one of the link's two ends, and
+// the corners stop at the first link: without such an end, finding the corners (a string pull
+// along the corridor) cannot show a link to take, and is skipped.
+bool LinkEndWithin(const dtNavMesh& mesh, const dtPathCorridor& corridor, const float* position, float reach) {
+    const dtPolyRef* path = corridor.getPath();
+    for (int i = 0; i < corridor.getPathCount(); ++i) {
+        const dtMeshTile* tile = nullptr;
+        const dtPoly* polygon = nullptr;
+        if (dtStatusFailed(mesh.getTileAndPolyByRef(path[i], &tile, &polygon))) {
+            return true;  // A tile rebuilt under the corridor: let the corners tell.
+        }
+        if (polygon->getType() != DT_POLYTYPE_OFFMESH_CONNECTION) {
+            continue;
+        }
+        const float* start = &tile->verts[polygon->verts[0] * 3];
+        const float* end = &tile->verts[polygon->verts[1] * 3];
+        return dtVdist2DSqr(position, start) < reach * reach || dtVdist2DSqr(position, end) < reach * reach;
+    }
     return false;
 }
 
@@ -463,6 +486,10 @@ void NavMeshAgent::TriggerLink(NavMeshWorld& world) {
     if (agent->state != DT_CROWDAGENT_STATE_WALKING || agent->targetState != DT_CROWDAGENT_TARGET_VALID) {
         return;
     }
+    const float trigger = _radius * LINK_TRIGGER_RADII;
+    if (!LinkEndWithin(world.Mesh(), agent->corridor, agent->npos, trigger)) {
+        return;
+    }
     float corners[DT_CROWDAGENT_MAX_CORNERS * 3];
     unsigned char flags[DT_CROWDAGENT_MAX_CORNERS];
     dtPolyRef polygons[DT_CROWDAGENT_MAX_CORNERS];
@@ -471,7 +498,6 @@ void NavMeshAgent::TriggerLink(NavMeshWorld& world) {
     if (count == 0 || (flags[count - 1] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) == 0) {
         return;
     }
-    const float trigger = _radius * LINK_TRIGGER_RADII;
     if (dtVdist2DSqr(agent->npos, &corners[(count - 1) * 3]) >= trigger * trigger) {
         return;
     }

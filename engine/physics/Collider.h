@@ -83,6 +83,8 @@ private:
     Rigidbody* _attachedRigidbody = nullptr;
     std::unique_ptr<detail::ColliderShape> _shape;
     uint64_t _transformVersion = 0;
+    // The world's attachment serial when the body this collider belongs to was last checked.
+    uint64_t _attachmentChecked = 0;
     int _childIndex = -1;
     bool _pending = false;
 };

@@ -27,7 +27,11 @@ const PhysicsBody* MovingBodyOf(const Collider& collider, const PhysicsBody& hol
 }
 
 glm::vec3 PreStepVelocity(const PhysicsBody* body) {
-    return body ? ToGlm(body->preStepVelocity) : glm::vec3(0.0f);
+    if (body == nullptr) {
+        return glm::vec3(0.0f);
+    }
+    // The step leaves a kinematic body's velocity as it set it from the body's move.
+    return ToGlm(body->body->isKinematicObject() ? body->body->getLinearVelocity() : body->preStepVelocity);
 }
 
 // The object a contact names: that of the collider's body, or the collider's own.

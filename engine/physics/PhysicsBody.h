@@ -43,8 +43,8 @@ struct PhysicsBody {
     glm::vec3 centerOfMass{0.0f};
     // Static colliders and triggers: the lossy scale their shape was built for.
     glm::vec3 scale{1.0f};
-    // Kinematic bodies: where the last step left them, to turn the next move into velocity.
-    btTransform lastStepFrame = btTransform::getIdentity();
+    // Dynamic bodies: the velocity before the last step, for contacts (a kinematic body's is
+    // Bullet's own, which the step does not change).
     btVector3 preStepVelocity{0, 0, 0};
     int layer = 0;
     size_t index = 0;

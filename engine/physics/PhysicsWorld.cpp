@@ -45,15 +45,6 @@ float ToBulletDamping(float drag) {
     return static_cast<float>(std::clamp(damping, 0.0, 1.0));
 }
 
-// A static collider that went under a body, a trigger that changed bodies, or a rescaled one.
-bool SoloNeedsRebuild(const PhysicsBody& body, const Rigidbody* attached) {
-    const Collider& collider = *body.solo;
-    if (collider.IsTrigger() ? attached != collider.AttachedRigidbody() : attached != nullptr) {
-        return true;
-    }
-    return collider.GetTransform().LossyScale() != body.scale;
-}
-
 int DepthOf(const Transform& transform) {
     int depth = 0;
     for (const Transform* parent = transform.Parent(); parent != nullptr; parent = parent->Parent()) {
@@ -87,6 +78,10 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<int, PhysicsBody*>> writeOrder;
     std::vector<Collider*> subtreeColliders;
     uint64_t syncedChangeCount = 0;
+    // Changes whenever a collider may belong to another body than when last checked: a parent
+    // changed somewhere, or a body came or went.
+    uint64_t attachmentSerial = 1;
+    uint64_t seenHierarchyChanges = 0;
 };
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine), _impl(std::make_unique<Impl>()) {
@@ -200,6 +195,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody& rigidbody) {
     impl.bodies.push_back(std::move(record));
     rigidbody._world = this;
     rigidbody._body = &body;
+    ++impl.attachmentSerial;
     ApplyBodyProperties(body);
     MarkDirty(body);
 
@@ -333,6 +329,7 @@ void PhysicsWorld::DetachCollider(Collider& collider) {
 
 void PhysicsWorld::DestroyBody(PhysicsBody& body) {
     Impl& impl = *_impl;
+    ++impl.attachmentSerial;
     impl.joints.UnjoinBody(*body.body);
     RemoveFromBullet(body);
     std::erase(impl.dirtyBodies, &body);
@@ -421,7 +418,6 @@ void PhysicsWorld::CreateSoloBody(Collider& collider) {
     const btTransform frame = BodyWorldFrame(body);
     body.body->setWorldTransform(frame);
     body.body->setInterpolationWorldTransform(frame);
-    body.lastStepFrame = frame;
     body.transformVersion = body.transform->Version();
     collider._body = &body;
     impl.bodies.push_back(std::move(record));
@@ -483,7 +479,6 @@ void PhysicsWorld::RebuildBody(PhysicsBody& body) {
     const btTransform frame = BodyWorldFrame(body);
     body.body->setWorldTransform(frame);
     body.body->setInterpolationWorldTransform(frame);
-    body.lastStepFrame = frame;
     body.transformVersion = body.transform->Version();
     AddToBullet(body);
     // A body that is new or rebuilt may be what a waiting joint needs.
@@ -596,8 +591,15 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::Sync(float deltaTime) {
     Impl& impl = *_impl;
     impl.repend.clear();
+    if (Transform::HierarchyChangeCount() != impl.seenHierarchyChanges) {
+        impl.seenHierarchyChanges = Transform::HierarchyChangeCount();
+        ++impl.attachmentSerial;
+    }
+    // A step follows a synchronisation with a time: Bullet's step then updates every bounding
+    // box and turns kinematic moves into velocities itself.
+    const bool stepping = deltaTime > 0.0f;
     for (size_t i = 0; i < impl.bodies.size(); ++i) {
-        SyncBody(*impl.bodies[i], deltaTime);
+        SyncBody(*impl.bodies[i], stepping);
     }
     if (!impl.repend.empty()) {
         for (Collider* collider : impl.repend) {
@@ -610,7 +612,16 @@ void PhysicsWorld::Sync(float deltaTime) {
     }
 }
 
-void PhysicsWorld::SyncBody(PhysicsBody& body, float deltaTime) {
+bool PhysicsWorld::AttachmentChanged(Collider& collider, const Rigidbody* expected) const {
+    // Which body a collider belongs to changes only when a parent or a body changes.
+    if (collider._attachmentChecked == _impl->attachmentSerial) {
+        return false;
+    }
+    collider._attachmentChecked = _impl->attachmentSerial;
+    return FindAttachedRigidbody(collider) != expected;
+}
+
+void PhysicsWorld::SyncBody(PhysicsBody& body, bool stepping) {
     if (!body.inWorld) {
         return;
     }
@@ -623,7 +634,7 @@ void PhysicsWorld::SyncBody(PhysicsBody& body, float deltaTime) {
     const uint64_t version = body.transform->Version();
     if (version != body.transformVersion) {
         body.transformVersion = version;
-        if (body.solo != nullptr && SoloNeedsRebuild(body, FindAttachedRigidbody(*body.solo))) {
+        if (body.solo != nullptr && SoloNeedsRebuild(body)) {
             _impl->repend.push_back(body.solo);
             return;
         }
@@ -637,25 +648,29 @@ void PhysicsWorld::SyncBody(PhysicsBody& body, float deltaTime) {
         if (body.IsDynamic()) {
             bullet.activate(true);
         }
-        _impl->world.updateSingleAabb(&bullet);
+        if (!stepping) {
+            _impl->world.updateSingleAabb(&bullet);
+        }
     }
     if (body.rigidbody != nullptr) {
-        SyncCompoundChildren(body);
+        SyncCompoundChildren(body, stepping);
     }
-    if (deltaTime > 0.0f) {
-        if (bullet.isKinematicObject()) {
-            const btTransform& now = bullet.getWorldTransform();
-            btVector3 linear, angular;
-            btTransformUtil::calculateVelocity(body.lastStepFrame, now, deltaTime, linear, angular);
-            bullet.setLinearVelocity(linear);
-            bullet.setAngularVelocity(angular);
-            body.lastStepFrame = now;
-        }
+    if (stepping && !bullet.isKinematicObject()) {
         body.preStepVelocity = bullet.getLinearVelocity();
     }
 }
 
-void PhysicsWorld::SyncCompoundChildren(PhysicsBody& body) {
+// A static collider that went under a body, a trigger that changed bodies, or a rescaled one.
+bool PhysicsWorld::SoloNeedsRebuild(PhysicsBody& body) const {
+    Collider& collider = *body.solo;
+    const Rigidbody* expected = collider.IsTrigger() ? collider.AttachedRigidbody() : nullptr;
+    if (AttachmentChanged(collider, expected)) {
+        return true;
+    }
+    return collider.GetTransform().LossyScale() != body.scale;
+}
+
+void PhysicsWorld::SyncCompoundChildren(PhysicsBody& body, bool stepping) {
     bool moved = false;
     for (Collider* collider : body.colliders) {
         const uint64_t version = collider->GetTransform().Version();
@@ -663,7 +678,7 @@ void PhysicsWorld::SyncCompoundChildren(PhysicsBody& body) {
             continue;
         }
         collider->_transformVersion = version;
-        if (FindAttachedRigidbody(*collider) != body.rigidbody) {
+        if (AttachmentChanged(*collider, body.rigidbody)) {
             _impl->repend.push_back(collider);
             continue;
         }
@@ -680,7 +695,9 @@ void PhysicsWorld::SyncCompoundChildren(PhysicsBody& body) {
     }
     if (moved) {
         body.compound->recalculateLocalAabb();
-        _impl->world.updateSingleAabb(body.body.get());
+        if (!stepping) {
+            _impl->world.updateSingleAabb(body.body.get());
+        }
     }
 }
 

@@ -105,8 +105,13 @@ private:
     // Brings moved transforms into the world; with a step's delta, also turns kinematic moves into
     // velocities and notes the velocities contacts report.
     void Sync(float deltaTime);
-    void SyncBody(PhysicsBody& body, float deltaTime);
-    void SyncCompoundChildren(PhysicsBody& body);
+    // `stepping`: a step follows, which updates bounding boxes and kinematic velocities itself.
+    void SyncBody(PhysicsBody& body, bool stepping);
+    void SyncCompoundChildren(PhysicsBody& body, bool stepping);
+    bool SoloNeedsRebuild(PhysicsBody& body) const;
+    // Whether the collider's body is no longer `expected`; walks its ancestors only when the
+    // attachments may have changed since it was last checked.
+    bool AttachmentChanged(Collider& collider, const Rigidbody* expected) const;
     void WriteBack();
 
     void DetachAll();

@@ -25,8 +25,9 @@ std::vector<uint32_t>& DestroyedIds() {
 
 }  // namespace
 
-Texture::Texture(int width, int height, std::vector<uint8_t> pixels, std::string name)
-    : _name(std::move(name)), _width(std::max(width, 1)), _height(std::max(height, 1)), _id(g_nextId++) {
+Texture::Texture(int width, int height, std::vector<uint8_t> pixels, std::string name, TextureFormat format)
+    : _name(std::move(name)), _width(std::max(width, 1)), _height(std::max(height, 1)), _format(format),
+      _id(g_nextId++) {
     SetPixels(std::move(pixels));
 }
 
@@ -40,10 +41,11 @@ void Texture::TakeDestroyedIds(std::vector<uint32_t>& ids) {
 }
 
 void Texture::SetPixels(std::vector<uint8_t> pixels) {
-    const size_t expected = static_cast<size_t>(_width) * static_cast<size_t>(_height) * 4;
+    const size_t expected = static_cast<size_t>(_width) * static_cast<size_t>(_height) * BytesPerPixel();
     if (pixels.size() != expected) {
         if (!pixels.empty()) {
-            Log::Error("Texture '{}': {} bytes for {}x{} RGBA pixels; shown white", _name, pixels.size(), _width, _height);
+            Log::Error("Texture '{}': {} bytes for {}x{} {} pixels; shown white", _name, pixels.size(), _width, _height,
+                       _format == TextureFormat::Alpha8 ? "alpha" : "RGBA");
         }
         pixels.assign(expected, 255);
     }
@@ -128,7 +130,11 @@ std::shared_ptr<Texture> Texture::FromEncoded(const uint8_t* data, size_t size, 
 
 uint32_t Texture::PixelAt(int x, int y) const {
     assert(x >= 0 && y >= 0 && x < _width && y < _height && "Pixel outside the texture");
-    const uint8_t* pixel = &_pixels[(static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4];
+    const size_t index = static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x);
+    if (_format == TextureFormat::Alpha8) {
+        return 0xFFFFFF00u | _pixels[index];
+    }
+    const uint8_t* pixel = &_pixels[index * 4];
     return uint32_t(pixel[0]) << 24 | uint32_t(pixel[1]) << 16 | uint32_t(pixel[2]) << 8 | pixel[3];
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include <fmt/format.h>
@@ -26,6 +27,20 @@ constexpr int MAX_ATLAS_SIDE = 4096;
 namespace {
 
 constexpr int GLYPH_PADDING = 4;
+
+// Pixels the atlas's glyphs take at a scale, each with its padding.
+size_t GlyphArea(const stbtt_fontinfo& font, float scale) {
+    size_t area = 0;
+    for (uint32_t codepoint = FontAtlas::FIRST; codepoint <= FontAtlas::LAST; ++codepoint) {
+        int x0 = 0;
+        int y0 = 0;
+        int x1 = 0;
+        int y1 = 0;
+        stbtt_GetCodepointBitmapBox(&font, static_cast<int>(codepoint), scale, scale, &x0, &y0, &x1, &y1);
+        area += static_cast<size_t>(x1 - x0 + GLYPH_PADDING) * static_cast<size_t>(y1 - y0 + GLYPH_PADDING);
+    }
+    return area;
+}
 
 }  // namespace
 
@@ -114,36 +129,49 @@ std::unique_ptr<FontAtlas> Font::Rasterise(int pixelSize) const {
     constexpr int COUNT = FontAtlas::LAST - FontAtlas::FIRST + 1;
     std::vector<stbtt_packedchar> packed(COUNT);
     std::vector<uint8_t> coverage;
-    // Start near the size the glyphs need (each about a pixel size square, a little less on
-    // average) and grow the atlas until every glyph fits.
-    int side = 64;
-    while (side < MAX_ATLAS_SIDE && side < std::sqrt(static_cast<float>(COUNT)) * pixelSize * 0.7f) {
-        side *= 2;
+    // Start at the smallest power-of-two rectangle (as wide as high, or twice as wide) that holds
+    // the glyphs' padded boxes with a little room for the packer, and grow it until all fit: an
+    // atlas twice the size it needs is rasterised, cleared and uploaded for nothing.
+    const size_t needed = GlyphArea(_info->font, atlas->scale) * 5 / 4;
+    int width = 64;
+    int height = 64;
+    while (width < MAX_ATLAS_SIDE && static_cast<size_t>(width) * height < needed) {
+        if (height < width) {
+            height *= 2;
+        } else {
+            width *= 2;
+        }
     }
-    for (;; side *= 2) {
-        coverage.assign(static_cast<size_t>(side) * side, 0);
+    for (;;) {
+        coverage.assign(static_cast<size_t>(width) * height, 0);
         stbtt_pack_context context;
         // Glyphs sit GLYPH_PADDING pixels apart: the renderer mipmaps textures, and a scaled-down
         // label would otherwise sample its neighbours' edges.
-        if (!stbtt_PackBegin(&context, coverage.data(), side, side, 0, GLYPH_PADDING, nullptr)) {
-            continue;
+        int fitted = 0;
+        if (stbtt_PackBegin(&context, coverage.data(), width, height, 0, GLYPH_PADDING, nullptr)) {
+            fitted = stbtt_PackFontRange(&context, _bytes.data(), 0, static_cast<float>(pixelSize), FontAtlas::FIRST,
+                                         COUNT, packed.data());
+            stbtt_PackEnd(&context);
         }
-        const int fitted = stbtt_PackFontRange(&context, _bytes.data(), 0, static_cast<float>(pixelSize),
-                                               FontAtlas::FIRST, COUNT, packed.data());
-        stbtt_PackEnd(&context);
-        if (fitted || side >= MAX_ATLAS_SIDE) {
+        if (fitted || (width >= MAX_ATLAS_SIDE && height >= MAX_ATLAS_SIDE)) {
             break;
         }
-    }
-    // Coverage rows run top to bottom; textures run bottom to top.
-    std::vector<uint8_t> pixels(static_cast<size_t>(side) * side * 4, 255);
-    for (int y = 0; y < side; ++y) {
-        for (int x = 0; x < side; ++x) {
-            pixels[(static_cast<size_t>(side - 1 - y) * side + x) * 4 + 3] = coverage[static_cast<size_t>(y) * side + x];
+        if (height < width) {
+            height *= 2;
+        } else {
+            width *= 2;
         }
     }
-    atlas->texture = std::make_shared<UiTexture>(side, side, std::move(pixels), fmt::format("{} {}px", _name, pixelSize));
-    const float inverseSide = 1.0f / static_cast<float>(side);
+    // Coverage rows run top to bottom; textures run bottom to top. Alpha only: an atlas is white.
+    std::vector<uint8_t> pixels(coverage.size());
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(&pixels[static_cast<size_t>(height - 1 - y) * width], &coverage[static_cast<size_t>(y) * width],
+                    static_cast<size_t>(width));
+    }
+    atlas->texture = std::make_shared<UiTexture>(width, height, std::move(pixels),
+                                                 fmt::format("{} {}px", _name, pixelSize), TextureFormat::Alpha8);
+    const float inverseWidth = 1.0f / static_cast<float>(width);
+    const float inverseHeight = 1.0f / static_cast<float>(height);
     for (int i = 0; i < COUNT; ++i) {
         const stbtt_packedchar& source = packed[i];
         Glyph& glyph = atlas->glyphs[i];
@@ -151,8 +179,8 @@ std::unique_ptr<FontAtlas> Font::Rasterise(int pixelSize) const {
         glyph.visible = source.x1 > source.x0 && source.y1 > source.y0;
         glyph.offsetMin = {source.xoff, -source.yoff2};
         glyph.offsetMax = {source.xoff2, -source.yoff};
-        glyph.uvMin = {source.x0 * inverseSide, 1.0f - source.y1 * inverseSide};
-        glyph.uvMax = {source.x1 * inverseSide, 1.0f - source.y0 * inverseSide};
+        glyph.uvMin = {source.x0 * inverseWidth, 1.0f - source.y1 * inverseHeight};
+        glyph.uvMax = {source.x1 * inverseWidth, 1.0f - source.y0 * inverseHeight};
     }
     return atlas;
 }

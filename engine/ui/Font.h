@@ -26,8 +26,9 @@ struct Glyph {
     bool visible = false;  // False for blanks: they advance the pen and draw nothing.
 };
 
-// The glyphs of one font at one pixel size, rasterised once into a texture: white, with the
-// glyph coverage in alpha. Covers printable ASCII and Latin-1; other characters show as '?'.
+// The glyphs of one font at one pixel size, rasterised once into an alpha-only texture (it samples
+// as white with the glyph coverage in alpha), no larger than the glyphs need. Covers printable
+// ASCII and Latin-1; other characters show as '?'.
 struct FontAtlas {
     static constexpr uint32_t FIRST = 32;
     static constexpr uint32_t LAST = 255;

@@ -68,11 +68,16 @@ bool UiPlatformBridge::Poll(PointerEvent& event) {
 
 void UiPlatformBridge::Render() {
     RenderSystem* renderer = _engine.System<RenderSystem>();
-    if (renderer == nullptr) {
+    // Only a renderer with a device draws the overlay; without one the list is not built at all.
+    const bool drawn = renderer != nullptr && renderer->Device() != nullptr;
+    if (!drawn) {
+        _ui.SetDrawListWanted(false);
         return;
     }
     const glm::vec2 screen = Screen::Size();
-    if (_ui.DrawList().screenSize != screen) {
+    if (!_ui.DrawListWanted() || _ui.DrawList().screenSize != screen) {
+        // The first drawn frame, or a resize: the UI's own render step ran before this one.
+        _ui.SetDrawListWanted(true);
         _ui.SetScreenSize(screen);
         _ui.BuildDrawList();
     }

@@ -13,7 +13,8 @@ class UiSystem;
 // Joins the user interface to the platform: fingers (and the mouse acting as one) from the input
 // system become the event system's pointer happenings, the UI's screen size follows the screen,
 // and the UI's draw list is handed to the renderer's screen overlay. Added after the UiSystem, so
-// in the render step it runs after the UI has built its list and before the renderer draws.
+// in the render step it runs after the UI has built its list and before the renderer draws. It
+// asks the UI for a draw list only while a renderer with a device draws frames.
 // Works without a renderer or input system (headless tests): then it does nothing of that part.
 class UiPlatformBridge final : public EngineSystem, public PointerSource {
 public:

@@ -77,7 +77,11 @@ void UiSystem::UiEvents() {
 }
 
 void UiSystem::Render() {
-    BuildDrawList();
+    // Built only for a frame that is drawn: headless, nothing reads the list, and collecting and
+    // filling it was most of a headless frame.
+    if (_drawListWanted) {
+        BuildDrawList();
+    }
 }
 
 void UiSystem::OnSceneUnloading(Scene& scene) {

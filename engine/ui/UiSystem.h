@@ -30,8 +30,8 @@ struct UiElement {
 
 // The user interface's turn in the frame. In the UI step, when pointer happenings are pending, it
 // collects every graphic in draw order and hands the happenings to its event system; in the
-// render step it fits screen canvases to the screen, collects again, tints selectables and builds
-// the draw list for the renderer. Nothing
+// render step of a frame that is drawn (SetDrawListWanted) it fits screen canvases to the screen,
+// collects again, tints selectables and builds the draw list for the renderer. Nothing
 // here needs GL: headless runs lay out, hit-test and click exactly as a windowed run does.
 //
 // Draw order: world canvases first (drawn into the 3D view), then screen canvases from the
@@ -61,8 +61,11 @@ public:
     Graphic* HitTest(glm::vec2 screenPoint) const;
     std::span<const UiElement> Elements() const { return _elements; }
 
-    // Collects, tints and fills the draw list; Render does this every frame.
+    // Collects, tints and fills the draw list; Render does this every frame while a draw list is
+    // wanted (off until something that draws asks for it: headless runs never build one).
     const UiDrawList& BuildDrawList();
+    void SetDrawListWanted(bool wanted) { _drawListWanted = wanted; }
+    bool DrawListWanted() const { return _drawListWanted; }
     const UiDrawList& DrawList() const { return _drawList; }
 
 private:
@@ -74,6 +77,7 @@ private:
     std::vector<Canvas*> _layers;
     std::vector<UiElement> _elements;
     UiDrawList _drawList;
+    bool _drawListWanted = false;
 };
 
 }  // namespace engine

@@ -65,43 +65,27 @@ void EnemyBody::KillAndBurst() {
     DeadDemonstration();
 }
 
-void EnemyBody::LoseHead() {
+void EnemyBody::LoseHead() { LoseFatalPart(_head); }
+void EnemyBody::LoseLeftHand() { LoseHand(_leftHand); }
+void EnemyBody::LoseRightHand() { LoseHand(_rightHand); }
+void EnemyBody::LoseLeftLeg() { LoseFatalPart(_leftLeg); }
+void EnemyBody::LoseRightLeg() { LoseFatalPart(_rightLeg); }
+
+// A lost hand drops what it held; the enemy lives on. A dead enemy's parts are not severed.
+void EnemyBody::LoseHand(const BodyPart& hand) {
     if (_enemy.Get() == nullptr || _enemy->IsDead()) {
         return;
     }
-    DestroyBodyPart(_head);
-    ActivateRagdollDie();
+    LoseWeaponInHand(hand);
+    DestroyBodyPart(hand);
 }
 
-void EnemyBody::LoseLeftHand() {
+// The head or a leg: the enemy dies and falls.
+void EnemyBody::LoseFatalPart(const BodyPart& part) {
     if (_enemy.Get() == nullptr || _enemy->IsDead()) {
         return;
     }
-    LoseWeaponInHand(_leftHand);
-    DestroyBodyPart(_leftHand);
-}
-
-void EnemyBody::LoseRightHand() {
-    if (_enemy.Get() == nullptr || _enemy->IsDead()) {
-        return;
-    }
-    LoseWeaponInHand(_rightHand);
-    DestroyBodyPart(_rightHand);
-}
-
-void EnemyBody::LoseLeftLeg() {
-    if (_enemy.Get() == nullptr || _enemy->IsDead()) {
-        return;
-    }
-    DestroyBodyPart(_leftLeg);
-    ActivateRagdollDie();
-}
-
-void EnemyBody::LoseRightLeg() {
-    if (_enemy.Get() == nullptr || _enemy->IsDead()) {
-        return;
-    }
-    DestroyBodyPart(_rightLeg);
+    DestroyBodyPart(part);
     ActivateRagdollDie();
 }
 
@@ -191,6 +175,9 @@ void EnemyBody::Freeze(float time) {
 
 engine::Routine EnemyBody::Freezing() {
     co_await engine::WaitEndOfFrame();
+    // A freezing burst reaches every part at once, each starting this routine in the same frame;
+    // the first to run says so.
+    const bool newlyFrozen = !_freeze;
     _freeze = true;
     _material = _freezeMaterial;
     for (const auto& entry : _renderers) {
@@ -199,7 +186,9 @@ engine::Routine EnemyBody::Freezing() {
         }
     }
     if (::Enemy* enemy = _enemy.Get()) {
-        engine::Trace::Event("EnemyBody", "Freeze").Field("name", enemy->Name());
+        if (newlyFrozen) {
+            engine::Trace::Event("EnemyBody", "Freeze").Field("name", enemy->Name());
+        }
         if (engine::Animator* animator = enemy->GetAnimator()) {
             animator->SetEnabled(false);
         }

@@ -60,6 +60,8 @@ private:
     void LoseRightHand();
     void LoseLeftLeg();
     void LoseRightLeg();
+    void LoseHand(const BodyPart& hand);
+    void LoseFatalPart(const BodyPart& part);
     void KillAndBurst();
 
     engine::Routine Dying();

@@ -243,6 +243,37 @@ TEST_F(ScenarioTest, TheLaterLevelsAreWonByAPlayerWhoAims) {
     }
 }
 
+// The fire bow's arrow sets an enemy burning: he leaves his fighting spot and runs for his wave's
+// fire place along the navigation mesh, in the burning run.
+TEST_F(ScenarioTest, ABurningEnemyRunsForItsFirePlace) {
+    quiver::GameSession& game = Start(SHIPPED);
+    Script("Level2Aimed.json");
+    ASSERT_TRUE(game.StartScene("levels/Level2.json"));
+    const auto burning = [] {
+        for (const std::string& line : engine::Trace::Lines()) {
+            const json parsed = engine::Trace::Parse(line);
+            if (parsed.value("source", "") == "EnemyBody" && parsed.value("event", "") == "Burn") {
+                return parsed.value("name", "");
+            }
+        }
+        return std::string();
+    };
+    int frames = 0;
+    for (; burning().empty() && frames < 60 * 60; ++frames) {
+        Tick();
+    }
+    ASSERT_EQ(burning(), "Light Gunner");
+    engine::GameObject* enemy = game.Engine().Scenes().FindGameObject("Waves/Crossroads/Light Gunner");
+    engine::GameObject* place = game.Engine().Scenes().FindGameObject("Waves/Crossroads/Fire Run");
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_NE(place, nullptr);
+    const auto distance = [&] { return glm::distance(enemy->GetTransform().Position(), place->GetTransform().Position()); };
+    const float before = distance();
+    Tick(45);
+    ASSERT_TRUE(enemy->ActiveInHierarchy()) << "burnt out too soon to be seen running";
+    EXPECT_LT(distance(), before - 1.5f);
+}
+
 // Killing every enemy of a wave, in whatever way, sends the hero on; killing all but one does not.
 TEST_F(ScenarioTest, KillingEveryEnemyOfAWaveSendsTheHeroOn) {
     quiver::GameSession& game = StartUntouched();

@@ -191,6 +191,51 @@ TEST_F(PhysicsWorldTest, ABodysCollidersComeAndGoWhileItMoves) {
     EXPECT_NEAR(body.Velocity().y, 1.0f, 1e-4f);
 }
 
+// Which body a collider belongs to is looked up again only after a parent or a body changes:
+// moving colliders that change parents, lose their body or get one above them follow at once.
+TEST_F(PhysicsWorldTest, MovingCollidersFollowTheirParentsToTheirBodies) {
+    Rigidbody& first = DynamicBox("First", {0, 0, 0});
+    Rigidbody& second = DynamicBox("Second", {10, 0, 0});
+    first.SetUseGravity(false);
+    second.SetUseGravity(false);
+    GameObject& wing = Object("Wing", {2, 0, 0}, &first.GetTransform());
+    BoxCollider& wingCollider = wing.AddComponent<BoxCollider>();
+    GameObject& loose = Object("Loose", {20, 0, 0});
+    BoxCollider& looseCollider = loose.AddComponent<BoxCollider>();
+    GameObject& sensor = Object("Sensor", {10, 3, 0}, &second.GetTransform());
+    BoxCollider& sensorCollider = sensor.AddComponent<BoxCollider>();
+    sensorCollider.SetIsTrigger(true);
+    const auto wave = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            wing.GetTransform().SetLocalPosition(wing.GetTransform().LocalPosition() + glm::vec3(0, 0.01f, 0));
+            sensor.GetTransform().SetLocalPosition(sensor.GetTransform().LocalPosition() + glm::vec3(0, 0.01f, 0));
+            loose.GetTransform().SetPosition(loose.GetTransform().Position() + glm::vec3(0, 0.01f, 0));
+            Frames(1);
+        }
+    };
+    wave(3);
+    EXPECT_EQ(wingCollider.AttachedRigidbody(), &first);
+    EXPECT_EQ(sensorCollider.AttachedRigidbody(), &second);
+    EXPECT_EQ(looseCollider.AttachedRigidbody(), nullptr);
+
+    wing.GetTransform().SetParent(&second.GetTransform());
+    loose.GetTransform().SetParent(&first.GetTransform());
+    wave(2);
+    EXPECT_EQ(wingCollider.AttachedRigidbody(), &second) << "a collider moved under another body";
+    EXPECT_EQ(looseCollider.AttachedRigidbody(), &first) << "a static collider moved under a body";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({20, 10, 0}, {0, -1, 0}, 20.0f, Physics::ALL_LAYERS, hit));
+    EXPECT_EQ(hit.rigidbody, &first);
+
+    second.SetEnabled(false);
+    wave(2);
+    EXPECT_EQ(wingCollider.AttachedRigidbody(), nullptr) << "its body went: it stands alone";
+    EXPECT_EQ(sensorCollider.AttachedRigidbody(), nullptr) << "a trigger whose body went";
+    second.SetEnabled(true);
+    wave(2);
+    EXPECT_EQ(wingCollider.AttachedRigidbody(), &second);
+}
+
 TEST_F(PhysicsWorldTest, DeactivationRemovesAtOnceAndReactivationRestores) {
     Ground();
     Rigidbody& body = DynamicBox("Body", {0, 3, 0});

@@ -1,6 +1,8 @@
 #include <memory>
 
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/UiPlatformBridge.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace engine::test {
@@ -156,6 +158,27 @@ TEST_F(UiDrawListTest, QuadsWithOneTextureShareABatch) {
     EXPECT_EQ(list.batches[1].texture, nullptr);
     EXPECT_EQ(list.batches[2].firstVertex, 16u);
     EXPECT_EQ(list.batches[2].texture, texture.get()) << "same texture, but not next to the first three";
+}
+
+// Nothing reads the list of a frame that is not drawn: the render step builds it only while a
+// renderer with a device asks for it, and a renderer without one (headless) never does.
+TEST_F(UiDrawListTest, TheRenderStepBuildsTheListOnlyForDrawnFrames) {
+    Canvas& canvas = MakeCanvas("Canvas");
+    MakeImage("Image", canvas, {0, 0}, {100, 100});
+    RenderSystem renderer(engine);
+    {
+        UiPlatformBridge bridge(engine, ui);
+        engine.Tick();
+        engine.Tick();
+        EXPECT_FALSE(ui.DrawListWanted()) << "a renderer without a device draws nothing";
+        EXPECT_EQ(ui.DrawList().QuadCount(), 0u);
+    }
+    ui.Events().SetPointerSource(&pointers);
+    engine.Tick();
+    EXPECT_EQ(ui.DrawList().QuadCount(), 0u) << "nothing asked for a list";
+    ui.SetDrawListWanted(true);
+    engine.Tick();
+    EXPECT_EQ(ui.DrawList().QuadCount(), 1u) << "a wanted list is built in the render step";
 }
 
 }  // namespace

@@ -170,6 +170,18 @@ TEST_F(EnemyBodyTest, ABurningEnemyDropsItsGunStopsShootingAndAnyHitEndsIt) {
     EXPECT_FALSE(Object(1, "Fire").ActiveSelf());
 }
 
+// A freezing burst reaches every part in one frame: the enemy freezes once, and lives.
+TEST_F(EnemyBodyTest, AFreezeOnEveryPartAtOnceFreezesTheEnemyOnce) {
+    Build({{}});
+    for (const char* part : {"Body", "Head", "LeftHand", "RightHand", "LeftLeg", "RightLeg"}) {
+        PartOf(part).Freeze(3.0f, false);
+    }
+    Frames(2);
+    EXPECT_TRUE(Body().FreezeActive());
+    EXPECT_FALSE(Soldier().IsDead());
+    EXPECT_EQ(Count("EnemyBody", "Freeze"), 1);
+}
+
 // The freeze key is a developer's shortcut: in play (no developer overlay) it does nothing.
 TEST_F(EnemyBodyTest, TheFreezeKeyDoesNothingInPlay) {
     engine::InputSystem input{run.engine};
