@@ -253,6 +253,13 @@ void Autoplay::Observe() {
     const engine::Time& time = _engine.GetTime();
     const double now = time.RealTime();
     MoveTowardsGoal(time.UnscaledDeltaTime());
+    // A frame that is drawn has just laid out what it shows; a headless frame lays nothing out
+    // but for pointer happenings, so the bot lays it out to see it (fitting the screen canvases
+    // and collecting, as the next pointer happening would: nothing the game reads). Buttons and
+    // the place the finger goes down are looked up in that.
+    if (engine::UiSystem* ui = _engine.System<engine::UiSystem>(); ui != nullptr && !ui->DrawListWanted()) {
+        ui->Refresh();
+    }
     if (PressButtons(now)) {
         return;
     }
