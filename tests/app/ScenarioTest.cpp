@@ -306,6 +306,71 @@ TEST_F(ScenarioTest, KillingEveryEnemyOfAWaveSendsTheHeroOn) {
     EXPECT_EQ(Lines("Player", "OnStartMoving").size(), 3u);
 }
 
+// A fresh install opens on the tutorial: the panel comes up behind the consent pop-up, its accept
+// button (tapped where it is drawn) puts it away, the aimed player wins the level, which stores
+// the tutorial as complete and pulls the camera out; the next launch on that store, sent back to
+// the tutorial, shows no panel.
+TEST_F(ScenarioTest, AFreshInstallPlaysTheTutorialOnceAndStoresItsCompletion) {
+    quiver::GameSession& game = StartFresh(-1, "TutorialAimed.json");
+    ASSERT_GT(RunUntilEnd(60 * 90), 0);
+    EXPECT_EQ(Lines("LoadSystem", "LoadLevel").at(0)["scene"], "levels/Tutorial.json");
+    EXPECT_THAT(Events({"Tutorial", "GameLoop", "FinishCameraController"}),
+                ::testing::ElementsAre("Tutorial/Show", "GameLoop/OnStartGame", "Tutorial/Accept", "GameLoop/OnWinGame",
+                                       "Tutorial/Success", "GameLoop/OnEndGame", "FinishCameraController/Move"));
+    EXPECT_EQ(Lines("Enemy", "OnDead").size(), 3u);
+    EXPECT_EQ(game.Engine().Store().GetInt("TutorialComplete"), 1);
+    EXPECT_EQ(game.Engine().Store().GetInt("levelIdKey"), LEVEL1);
+    Stop();
+
+    engine::Trace::ClearLines();
+    StartUntouched(TUTORIAL);
+    Tick(10);
+    EXPECT_EQ(Lines("LoadSystem", "LoadLevel").at(0)["scene"], "levels/Tutorial.json");
+    EXPECT_TRUE(Lines("Tutorial", "Show").empty());
+    EXPECT_FALSE(GameLoop::Instance()->IsTutorial());
+}
+
+// While the tutorial panel is up a drag turns nothing and takes no stance.
+TEST_F(ScenarioTest, TheCameraDoesNotTurnUnderTheTutorialPanel) {
+    quiver::GameSession& game = StartFresh(TUTORIAL, "TutorialPanelDrag.json");
+    engine::Transform* pivot = nullptr;
+    glm::quat before{};
+    for (int frame = 0; frame < 240; ++frame) {
+        Tick();
+        if (frame == 20) {
+            pivot = &game.Engine().Scenes().FindGameObject("Hero/CameraPivot")->GetTransform();
+            before = pivot->LocalRotation();
+        }
+    }
+    ASSERT_NE(pivot, nullptr);
+    EXPECT_TRUE(GameLoop::Instance()->IsTutorial());
+    EXPECT_EQ(pivot->LocalRotation(), before);
+    EXPECT_TRUE(Lines("ControlSystem", "ToFightingStance").empty());
+}
+
+// The armory opens on the weapon choice: the hero waits at the start, the camera pulled out; a tap
+// on the fire bow's button gives him that bow, the start wave completes and he walks on, the
+// camera eases back, and the bow he fights with is the fire bow.
+TEST_F(ScenarioTest, TheArmoryChoiceDecidesTheBowTheLevelIsFoughtWith) {
+    quiver::GameSession& game = StartFresh(ARMORY, "ArmoryFire.json");
+    Tick(110);  // the tap on the button comes at frame 120
+    EXPECT_EQ(game.Engine().Scenes().ActiveScene().Path(), "levels/Armory.json");
+    EXPECT_TRUE(Lines("Player", "OnStartMoving").empty());
+    EXPECT_FALSE(Player::Instance()->CanShoot());
+    ASSERT_GT(RunUntilEnd(60 * 120), 0);
+    const auto chosen = Lines("WeaponShop", "Choose");
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0]["weapon"], "Fire");
+    EXPECT_EQ(Lines("ShopCameraController", "Move").size(), 1u);
+    EXPECT_GT(Lines("Player", "OnStartMoving").at(0)["frame"].get<int>(), chosen[0]["frame"].get<int>());
+    const auto shots = Lines("PlayerShoot", "Shot");
+    ASSERT_FALSE(shots.empty());
+    for (const auto& shot : shots) {
+        EXPECT_EQ(shot["weapon"], "Fire");
+    }
+    EXPECT_EQ(Lines("FinishCameraController", "Move").size(), 1u);
+}
+
 TEST_F(ScenarioTest, TheRunAfterAWinStartsOnTheNextLevel) {
     StartFresh(LEVEL1, "Level1Aimed.json");
     ASSERT_GT(RunUntilEnd(60 * 90), 0);  // the game ends on the win screen, before any continue
