@@ -68,26 +68,37 @@ void EnemyPatrolBehaviour::GotoNextPoint() {
     SetMovement(1);
 }
 
-// The agent, the path and the body are read again after every wait: a blast may take any of them.
+// The agent, the path and the body are read again after every wait (a blast may take any of
+// them), and no pointer to them lives across one.
 engine::Routine EnemyPatrolBehaviour::Patrol() {
     for (;;) {
-        engine::NavMeshAgent* agent = _agent.Get();
-        engine::Transform* body = _body.Get();
-        if (agent == nullptr || body == nullptr || _patrolPath.Get() == nullptr) {
-            co_return;
-        }
-        TurnAlongPath(*agent, *body);
-        if (agent->IsOnNavMesh() && !agent->PathPending() && agent->RemainingDistance() < ARRIVAL_DISTANCE) {
-            const float stay = _patrolPath->GetStayTime();
-            engine::Trace::Event("EnemyPatrolBehaviour", "Arrive")
-                .Field("name", GetGameObject().Name())
-                .Field("point", _patrolPath->DestPoint());
-            if (stay > 0.0f) {
-                agent->SetEnabled(false);
-                SetMovement(0);
-                if (_patrolPath->GetNeedLookAtPlayer()) {
-                    _look = StartRoutine(LookAtPlayer());
+        float stay = 0.0f;
+        bool arrived = false;
+        {
+            engine::NavMeshAgent* agent = _agent.Get();
+            engine::Transform* body = _body.Get();
+            PatrolPath* path = _patrolPath.Get();
+            if (agent == nullptr || body == nullptr || path == nullptr) {
+                co_return;
+            }
+            TurnAlongPath(*agent, *body);
+            arrived = agent->IsOnNavMesh() && !agent->PathPending() && agent->RemainingDistance() < ARRIVAL_DISTANCE;
+            if (arrived) {
+                stay = path->GetStayTime();
+                engine::Trace::Event("EnemyPatrolBehaviour", "Arrive")
+                    .Field("name", GetGameObject().Name())
+                    .Field("point", path->DestPoint());
+                if (stay > 0.0f) {
+                    agent->SetEnabled(false);
+                    SetMovement(0);
+                    if (path->GetNeedLookAtPlayer()) {
+                        _look = StartRoutine(LookAtPlayer());
+                    }
                 }
+            }
+        }
+        if (arrived) {
+            if (stay > 0.0f) {
                 co_await engine::WaitGameSeconds(stay);
                 StopLook();
             }

@@ -47,18 +47,19 @@ engine::Routine AgentLinkMover::Watch() {
         agent->SetUpdateRotation(false);
     }
     for (;;) {
-        engine::NavMeshAgent* agent = _agent.Get();
+        const engine::NavMeshAgent* agent = _agent.Get();
         if (agent == nullptr || !agent->IsOnOffMeshLink()) {
             co_await engine::WaitNextFrame();
             continue;
         }
         const engine::OffMeshLinkData link = agent->CurrentOffMeshLinkData();
+        const float speed = agent->Speed();
+        agent = nullptr;
         if (link.owner.Get() == nullptr || !IsCrossable(link.area)) {
             co_await LetTheAgentCross(link);
         } else if (link.area == JUMP_AREA) {
             co_await Cross(link, Crossing::Jump, _jumpDuration);
         } else {
-            const float speed = agent->Speed();
             const float length = glm::distance(link.startPosition, link.endPosition);
             co_await Cross(link, Crossing::WallRun, speed > 0.0f ? length / speed : 0.0f);
         }
@@ -89,9 +90,9 @@ engine::Routine AgentLinkMover::LetTheAgentCross(engine::OffMeshLinkData link) {
 
 engine::Routine AgentLinkMover::Cross(engine::OffMeshLinkData link, Crossing kind, float duration) {
     const int area = link.area;
-    const engine::NavMeshAgent* agent = _agent.Get();
+    const float baseOffset = _agent.Get() != nullptr ? _agent->BaseOffset() : 0.0f;
     const glm::vec3 start = GetTransform().Position();
-    const glm::vec3 end = link.endPosition + UP * (agent != nullptr ? agent->BaseOffset() : 0.0f);
+    const glm::vec3 end = link.endPosition + UP * baseOffset;
     Begin(kind, area);
     if (!(duration > 0.0f) || !std::isfinite(duration)) {
         engine::Log::Warning("AgentLinkMover on \"{}\": the {} over {} would last {} s; it completes at once",
