@@ -99,6 +99,8 @@ public:
             error = problems.Format();
             return loaded;
         });
+        // The arena's mesh is built in the run, beside the store, not cached in the content.
+        session->Engine().System<engine::NavigationSystem>()->SetCacheFolder(_store.parent_path() / "quiver-stress-mesh");
         display = engine::GameDisplay::CreateHeadless(session->Engine());
         std::string error;
         display->LoadInputTimeline((SOURCE / "bench/content/StressAim.json").string(), error);
