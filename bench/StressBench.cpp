@@ -444,6 +444,15 @@ void BM_StressWavePaired(benchmark::State& state) {
         state.counters["raw_queries_us"] = split.queryMicroseconds;
         state.counters["queries_per_frame"] = split.queriesPerFrame;
         state.counters["physics_ratio"] = split.physicsRatio;
+        state.counters["own_bullet_step_us"] = split.ownBulletStepMicroseconds;
+        state.counters["own_step_ratio"] = split.ownStepRatio;
+        std::printf("Worlds at the end of the last raw block, ours / raw: %d / %d objects, %d / %d joints, %d / %d pairs, "
+                    "%d / %d manifolds, %d / %d agents\n",
+                    split.engineObjects, split.rawObjects, split.engineConstraints, split.rawConstraints,
+                    split.enginePairs, split.rawPairs, split.engineManifolds, split.rawManifolds, split.engineAgents,
+                    split.rawAgents);
+        state.counters["own_bullet_step_us"] = split.ownBulletStepMicroseconds;
+        state.counters["own_step_ratio"] = split.ownStepRatio;
         state.counters["navigation_ratio"] = split.navigationRatio;
         state.counters["engine_physics_us"] = split.enginePhysicsMicroseconds;
         state.counters["engine_navigation_us"] = split.engineNavigationMicroseconds;
@@ -488,6 +497,8 @@ int main(int argc, char** argv) {
             std::printf("  physics step: ours %.1f us against Bullet's %.1f us, paired ratio %.2f\n",
                         results.Counter(paired, "engine_physics_us"), results.Counter(paired, "raw_physics_us"),
                         results.Counter(paired, "physics_ratio"));
+            std::printf("  Bullet's own step inside ours, same frames: %.1f us; our physics step against it %.2f\n",
+                        results.Counter(paired, "own_bullet_step_us"), results.Counter(paired, "own_step_ratio"));
             std::printf("  navigation step: ours %.1f us against the crowd update's %.1f us, paired ratio %.2f\n",
                         results.Counter(paired, "engine_navigation_us"), results.Counter(paired, "raw_crowd_us"),
                         results.Counter(paired, "navigation_ratio"));

@@ -32,6 +32,7 @@ double Seconds(std::chrono::steady_clock::time_point start) {
 namespace {
 
 constexpr float STEP = 1.0f / 60.0f;
+constexpr int WARM_STEPS = 4;
 constexpr float KINEMATIC_SWAY = 0.01f;  // metres a kinematic body sways about where it was copied
 
 btVector3 Inverse(const btVector3& value) {
@@ -304,8 +305,26 @@ private:
     std::chrono::steady_clock::time_point _start;
 };
 
+namespace {
+
+// Bullet's tick callbacks on the engine's world (it sets none of its own) time Bullet's own step
+// inside our physics step: the library's share of the very same world.
+void BeforeBulletStep(btDynamicsWorld* world, btScalar) {
+    static_cast<RawWave::StepTimer*>(world->getWorldUserInfo())->start = std::chrono::steady_clock::now();
+}
+
+void AfterBulletStep(btDynamicsWorld* world, btScalar) {
+    auto* timer = static_cast<RawWave::StepTimer*>(world->getWorldUserInfo());
+    timer->seconds += Seconds(timer->start);
+}
+
+}  // namespace
+
 RawWave::RawWave(engine::PhysicsWorld& physics, engine::NavigationSystem& navigation)
     : _physics(physics), _navigation(navigation), _timer(std::make_unique<PartTimer>()) {
+    auto& world = const_cast<btDiscreteDynamicsWorld&>(physics.BulletWorld());
+    world.setInternalTickCallback(BeforeBulletStep, &_stepTimer, true);
+    world.setInternalTickCallback(AfterBulletStep, &_stepTimer, false);
     _timer->physics = &physics;
     _timer->navigation = &navigation;
     _queries.reserve(1 << 16);
@@ -314,9 +333,13 @@ RawWave::RawWave(engine::PhysicsWorld& physics, engine::NavigationSystem& naviga
 
 RawWave::~RawWave() {
     _physics.SetQueryLog(nullptr);
+    auto& world = const_cast<btDiscreteDynamicsWorld&>(_physics.BulletWorld());
+    world.setInternalTickCallback(nullptr, nullptr, true);
+    world.setInternalTickCallback(nullptr, nullptr, false);
 }
 
 void RawWave::BeginEngineBlock() {
+    _stepTimer.seconds = 0.0;
     _queries.clear();
     _physics.SetQueryLog(&_queries);
     _timer->physicsSeconds = 0.0;
@@ -328,7 +351,7 @@ RawWave::EngineTimes RawWave::EndEngineBlock(double total) {
     engine::Engine::Current().SetProfiler(nullptr);
     _physics.SetQueryLog(nullptr);
     _lastQueries.swap(_queries);
-    return {total, _timer->physicsSeconds, _timer->navigationSeconds};
+    return {total, _timer->physicsSeconds, _timer->navigationSeconds, _stepTimer.seconds};
 }
 
 RawWave::Times RawWave::RawBlock(int frames) {
@@ -336,6 +359,11 @@ RawWave::Times RawWave::RawBlock(int frames) {
     _world->CopyPhysics(_physics.BulletWorld());
     if (engine::NavMeshWorld* mesh = _navigation.World()) {
         _world->CopyCrowd(mesh->Crowd(), mesh->Mesh(), mesh->Filter());
+    }
+    // A few untimed steps first: a fresh world has no contact manifolds yet, the engine's has.
+    for (int frame = 0; frame < WARM_STEPS; ++frame) {
+        _world->MoveKinematics();
+        _world->world.stepSimulation(STEP, 0, STEP);
     }
     Times times;
     const size_t perFrame = _lastQueries.size() / static_cast<size_t>(std::max(frames, 1));
@@ -359,6 +387,27 @@ RawWave::Times RawWave::RawBlock(int frames) {
         times.queries += Seconds(part);
     }
     times.total = Seconds(start);
+    const btDiscreteDynamicsWorld& ours = _physics.BulletWorld();
+    _shape.engineObjects = ours.getNumCollisionObjects();
+    _shape.rawObjects = _world->world.getNumCollisionObjects();
+    _shape.engineConstraints = ours.getNumConstraints();
+    _shape.rawConstraints = _world->world.getNumConstraints();
+    _shape.enginePairs = ours.getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs();
+    _shape.rawPairs = _world->world.getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs();
+    _shape.engineManifolds = ours.getDispatcher()->getNumManifolds();
+    _shape.rawManifolds = _world->world.getDispatcher()->getNumManifolds();
+    _shape.engineAgents = 0;
+    _shape.rawAgents = 0;
+    if (engine::NavMeshWorld* mesh = _navigation.World()) {
+        for (int i = 0; i < mesh->Crowd().getAgentCount(); ++i) {
+            _shape.engineAgents += mesh->Crowd().getAgent(i)->active ? 1 : 0;
+        }
+    }
+    if (_world->crowd != nullptr) {
+        for (int i = 0; i < _world->crowd->getAgentCount(); ++i) {
+            _shape.rawAgents += _world->crowd->getAgent(i)->active ? 1 : 0;
+        }
+    }
     _world.reset();
     return times;
 }
@@ -375,6 +424,8 @@ void RawWave::Summarise(std::vector<EngineTimes>& engine, std::vector<Times>& ra
     std::vector<double> rawQueries;
     std::vector<double> enginePhysics;
     std::vector<double> engineNavigation;
+    std::vector<double> ownStepRatios;
+    std::vector<double> ownSteps;
     for (size_t i = 0; i < engine.size(); ++i) {
         ratios.push_back(engine[i].total / raw[i].total);
         physicsRatios.push_back(engine[i].physics / raw[i].physics);
@@ -386,8 +437,11 @@ void RawWave::Summarise(std::vector<EngineTimes>& engine, std::vector<Times>& ra
         rawQueries.push_back(raw[i].queries);
         enginePhysics.push_back(engine[i].physics);
         engineNavigation.push_back(engine[i].navigation);
+        ownStepRatios.push_back(engine[i].physics / engine[i].bulletStep);
+        ownSteps.push_back(engine[i].bulletStep);
     }
     const double perFrame = 1e6 / frames;
+    split = _shape;
     result.ratio = Median(ratios);
     result.engineNanoseconds = Median(engineTotal) * 1e9 / frames;
     result.rawNanoseconds = Median(rawTotal) * 1e9 / frames;
@@ -400,6 +454,8 @@ void RawWave::Summarise(std::vector<EngineTimes>& engine, std::vector<Times>& ra
     split.navigationRatio = Median(navigationRatios);
     split.enginePhysicsMicroseconds = Median(enginePhysics) * perFrame;
     split.engineNavigationMicroseconds = Median(engineNavigation) * perFrame;
+    split.ownBulletStepMicroseconds = Median(ownSteps) * perFrame;
+    split.ownStepRatio = Median(ownStepRatios);
 }
 
 }  // namespace bench

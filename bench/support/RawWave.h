@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -19,7 +20,8 @@ namespace bench {
 // the queries the engine asked for during the engine block before, asked again of the copy.
 // Kinematic bodies (a soldier's limbs, which his animation moves) are moved a little each frame.
 // The copy is taken again before each raw block, so that it never lags the game by more than one
-// block; taking it is not timed.
+// block; taking it, and four steps to make its contacts, are not timed. Bullet's own step inside
+// the engine's is timed too, through the world's tick callbacks (the engine sets none).
 class RawWave {
 public:
     struct Split {
@@ -32,6 +34,17 @@ public:
         double navigationRatio = 0.0;
         double enginePhysicsMicroseconds = 0.0;
         double engineNavigationMicroseconds = 0.0;
+        // The two worlds side by side at the end of the last raw block, to show they match.
+        int engineObjects = 0, rawObjects = 0, engineConstraints = 0, rawConstraints = 0;
+        int enginePairs = 0, rawPairs = 0, engineManifolds = 0, rawManifolds = 0;
+        int engineAgents = 0, rawAgents = 0;
+        // Bullet's own step inside ours, in the same frames, and our physics step against it.
+        double ownBulletStepMicroseconds = 0.0;
+        double ownStepRatio = 0.0;
+    };
+    struct StepTimer {
+        std::chrono::steady_clock::time_point start;
+        double seconds = 0.0;
     };
 
     RawWave(engine::PhysicsWorld& physics, engine::NavigationSystem& navigation);
@@ -56,6 +69,7 @@ private:
         double total = 0.0;
         double physics = 0.0;
         double navigation = 0.0;
+        double bulletStep = 0.0;
     };
 
     void BeginEngineBlock();
@@ -72,6 +86,8 @@ private:
     struct PartTimer;
     std::unique_ptr<PartTimer> _timer;
     int _lastFrames = 1;
+    Split _shape;
+    StepTimer _stepTimer;
 };
 
 double Median(std::vector<double> values);
