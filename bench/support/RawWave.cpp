@@ -33,7 +33,6 @@ namespace {
 
 constexpr float STEP = 1.0f / 60.0f;
 constexpr int WARM_STEPS = 4;
-constexpr float KINEMATIC_SWAY = 0.01f;  // metres a kinematic body sways about where it was copied
 
 btVector3 Inverse(const btVector3& value) {
     const auto inverse = [](btScalar x) { return x != 0 ? 1 / x : btScalar(0); };
@@ -112,11 +111,7 @@ struct RawWave::World {
     RawFilter filter;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::vector<std::unique_ptr<btTypedConstraint>> constraints;
-    struct Kinematic {
-        btRigidBody* body;
-        btTransform start;
-    };
-    std::vector<Kinematic> kinematics;
+    std::unordered_map<const btCollisionObject*, btRigidBody*> copies;
     dtCrowd* crowd = nullptr;
     btSphereShape sphere{1.0f};
     btCollisionObject sphereObject;
@@ -141,7 +136,6 @@ struct RawWave::World {
 
     void CopyPhysics(const btDiscreteDynamicsWorld& from) {
         world.setGravity(from.getGravity());
-        std::unordered_map<const btCollisionObject*, btRigidBody*> copies;
         const btCollisionObjectArray& array = from.getCollisionObjectArray();
         for (int i = 0; i < array.size(); ++i) {
             const btCollisionObject* original = array[i];
@@ -174,9 +168,6 @@ struct RawWave::World {
                 copy->setGravity(body->getGravity());
                 copy->forceActivationState(body->getActivationState());
                 copy->setDeactivationTime(body->getDeactivationTime());
-                if (copy->isKinematicObject()) {
-                    kinematics.push_back({copy.get(), body->getWorldTransform()});
-                }
                 copies[original] = copy.get();
                 objects.push_back(std::move(copy));
             } else {
@@ -189,16 +180,17 @@ struct RawWave::World {
             }
         }
         for (int i = 0; i < from.getNumConstraints(); ++i) {
-            CopyConstraint(*const_cast<btDiscreteDynamicsWorld&>(from).getConstraint(i), copies);
+            CopyConstraint(*const_cast<btDiscreteDynamicsWorld&>(from).getConstraint(i));
         }
     }
 
-    void CopyConstraint(btTypedConstraint& original, std::unordered_map<const btCollisionObject*, btRigidBody*>& copies) {
+    void CopyConstraint(btTypedConstraint& original) {
         btRigidBody* a = copies[&original.getRigidBodyA()];
         btRigidBody* b = copies[&original.getRigidBodyB()];
         if (a == nullptr || b == nullptr) {
             return;
         }
+
         std::unique_ptr<btTypedConstraint> copy;
         if (original.getConstraintType() == CONETWIST_CONSTRAINT_TYPE) {
             auto& cone = static_cast<btConeTwistConstraint&>(original);
@@ -238,14 +230,13 @@ struct RawWave::World {
         }
     }
 
-    void MoveKinematics() {
-        ++frame;
-        const btScalar sway = KINEMATIC_SWAY * std::sin(static_cast<btScalar>(frame) * btScalar(0.3));
-        for (const Kinematic& kinematic : kinematics) {
-            btTransform moved = kinematic.start;
-            moved.getOrigin() += btVector3(sway, 0, sway);
-            kinematic.body->setWorldTransform(moved);
-            kinematic.body->setInterpolationWorldTransform(moved);
+    // Moves the kinematic bodies as the engine moved them in one frame of its last block.
+    void MoveKinematics(const std::vector<RawWave::KinematicPose>& poses, size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) {
+            const auto found = copies.find(poses[i].body);
+            if (found != copies.end() && found->second->isKinematicObject()) {
+                found->second->setWorldTransform(poses[i].frame);
+            }
         }
     }
 
@@ -310,7 +301,16 @@ namespace {
 // Bullet's tick callbacks on the engine's world (it sets none of its own) time Bullet's own step
 // inside our physics step: the library's share of the very same world.
 void BeforeBulletStep(btDynamicsWorld* world, btScalar) {
-    static_cast<RawWave::StepTimer*>(world->getWorldUserInfo())->start = std::chrono::steady_clock::now();
+    auto* timer = static_cast<RawWave::StepTimer*>(world->getWorldUserInfo());
+    // Where the engine put its kinematic bodies for this step, for the raw side to do the same.
+    const btCollisionObjectArray& objects = world->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        if (objects[i]->isKinematicObject()) {
+            timer->poses.push_back({objects[i], objects[i]->getWorldTransform()});
+        }
+    }
+    timer->frameEnds.push_back(timer->poses.size());
+    timer->start = std::chrono::steady_clock::now();
 }
 
 void AfterBulletStep(btDynamicsWorld* world, btScalar) {
@@ -328,6 +328,8 @@ RawWave::RawWave(engine::PhysicsWorld& physics, engine::NavigationSystem& naviga
     _timer->physics = &physics;
     _timer->navigation = &navigation;
     _queries.reserve(1 << 16);
+    _stepTimer.poses.reserve(1 << 14);
+    _stepTimer.frameEnds.reserve(64);
     _lastQueries.reserve(1 << 16);
 }
 
@@ -340,6 +342,8 @@ RawWave::~RawWave() {
 
 void RawWave::BeginEngineBlock() {
     _stepTimer.seconds = 0.0;
+    _stepTimer.poses.clear();
+    _stepTimer.frameEnds.clear();
     _queries.clear();
     _physics.SetQueryLog(&_queries);
     _timer->physicsSeconds = 0.0;
@@ -351,6 +355,8 @@ RawWave::EngineTimes RawWave::EndEngineBlock(double total) {
     engine::Engine::Current().SetProfiler(nullptr);
     _physics.SetQueryLog(nullptr);
     _lastQueries.swap(_queries);
+    _lastPoses.swap(_stepTimer.poses);
+    _lastFrameEnds.swap(_stepTimer.frameEnds);
     return {total, _timer->physicsSeconds, _timer->navigationSeconds, _stepTimer.seconds};
 }
 
@@ -362,7 +368,6 @@ RawWave::Times RawWave::RawBlock(int frames) {
     }
     // A few untimed steps first: a fresh world has no contact manifolds yet, the engine's has.
     for (int frame = 0; frame < WARM_STEPS; ++frame) {
-        _world->MoveKinematics();
         _world->world.stepSimulation(STEP, 0, STEP);
     }
     Times times;
@@ -370,7 +375,10 @@ RawWave::Times RawWave::RawBlock(int frames) {
     const auto start = std::chrono::steady_clock::now();
     for (int frame = 0; frame < frames; ++frame) {
         auto part = std::chrono::steady_clock::now();
-        _world->MoveKinematics();
+        if (static_cast<size_t>(frame) < _lastFrameEnds.size()) {
+            const size_t step = static_cast<size_t>(frame);
+            _world->MoveKinematics(_lastPoses, step == 0 ? 0 : _lastFrameEnds[step - 1], _lastFrameEnds[step]);
+        }
         _world->world.stepSimulation(STEP, 0, STEP);
         times.physics += Seconds(part);
         part = std::chrono::steady_clock::now();

@@ -4,8 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include <LinearMath/btTransform.h>
+
 #include "bench/BenchSupport.h"
 #include "engine/physics/PhysicsWorld.h"
+
+class btCollisionObject;
 
 namespace engine {
 class NavigationSystem;
@@ -18,7 +22,8 @@ namespace bench {
 // filters, the same joints), stepped as the engine steps it; a Detour crowd on the same mesh with
 // the engine's filter and avoidance settings and the same agents going to the same targets; and
 // the queries the engine asked for during the engine block before, asked again of the copy.
-// Kinematic bodies (a soldier's limbs, which his animation moves) are moved a little each frame.
+// Kinematic bodies (a soldier's limbs, which his animation moves) are put, frame by frame, where
+// the engine put them in its last block (noted in Bullet's tick callback, before each step).
 // The copy is taken again before each raw block, so that it never lags the game by more than one
 // block; taking it, and four steps to make its contacts, are not timed. Bullet's own step inside
 // the engine's is timed too, through the world's tick callbacks (the engine sets none).
@@ -42,9 +47,15 @@ public:
         double ownBulletStepMicroseconds = 0.0;
         double ownStepRatio = 0.0;
     };
+    struct KinematicPose {
+        const btCollisionObject* body;
+        btTransform frame;
+    };
     struct StepTimer {
         std::chrono::steady_clock::time_point start;
         double seconds = 0.0;
+        std::vector<KinematicPose> poses;
+        std::vector<size_t> frameEnds;  // Where each step's poses end in `poses`.
     };
 
     RawWave(engine::PhysicsWorld& physics, engine::NavigationSystem& navigation);
@@ -88,6 +99,8 @@ private:
     int _lastFrames = 1;
     Split _shape;
     StepTimer _stepTimer;
+    std::vector<KinematicPose> _lastPoses;
+    std::vector<size_t> _lastFrameEnds;
 };
 
 double Median(std::vector<double> values);
