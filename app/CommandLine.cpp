@@ -19,7 +19,8 @@ constexpr const char* HELP_TEXT =
     "Options:\n"
     "  --help                  show this help and exit\n"
     "  --version               print the version and exit\n"
-    "  --headless              run without a window or GPU (needs --frames, --until-end or --input)\n"
+    "  --headless              run without a window or GPU (needs --frames, --until-end, --autoplay\n"
+    "                          or --input)\n"
     "  --frames N              quit after N frames\n"
     "  --until-end             quit when the level is won or lost (fails if it has not ended by\n"
     "                          --frames N, or headless by 36000 frames)\n"
@@ -32,7 +33,13 @@ constexpr const char* HELP_TEXT =
     "  --screenshot-frame N    ... or after frame N instead\n"
     "  --seed N                seed the game's random numbers with N (for repeatable runs)\n"
     "  --content DIR           read content from DIR\n"
-    "  --scene PATH            start in the scene file PATH (relative to the content folder)\n";
+    "  --scene PATH            start in the scene file PATH (relative to the content folder)\n"
+    "  --level INDEX           start on the level at INDEX of the level container (from 0), stored\n"
+    "                          as saved progress first\n"
+    "  --autoplay [idle]       let the bot play: it aims and shoots, presses the screens' buttons and\n"
+    "                          stops after the container's last level (with --until-end, after one\n"
+    "                          level); 'idle' only presses through the screens, never aims\n"
+    "  --record FILE           write the input the run received to FILE (a timeline --input replays)\n";
 
 template <typename T>
 bool ParseNumber(std::string_view text, T minimum, T& out) {
@@ -120,6 +127,15 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
             text(options.contentDir);
         } else if (arg == "--scene") {
             text(options.startScene);
+        } else if (arg == "--level") {
+            whole(0, options.startLevel);
+        } else if (arg == "--autoplay") {
+            options.autoplay = CommandLine::Autoplay::Play;
+            if (i + 1 < argc && (std::strcmp(argv[i + 1], "idle") == 0 || std::strcmp(argv[i + 1], "play") == 0)) {
+                options.autoplay = argv[++i][0] == 'i' ? CommandLine::Autoplay::Idle : CommandLine::Autoplay::Play;
+            }
+        } else if (arg == "--record") {
+            text(options.recordFile);
         } else {
             result.error = fmt::format("unknown option '{}' (see quiver --help)", arg);
         }
@@ -128,8 +144,15 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         return result;
     }
 
-    if (options.headless && options.frames == 0 && options.inputFile.empty() && !options.untilEnd) {
-        result.error = "--headless needs --frames N, --until-end or --input FILE to know when to stop";
+    const bool autoplay = options.autoplay != CommandLine::Autoplay::Off;
+    if (options.headless && options.frames == 0 && options.inputFile.empty() && !options.untilEnd && !autoplay) {
+        result.error = "--headless needs --frames N, --until-end, --autoplay or --input FILE to know when to stop";
+    } else if (autoplay && !options.inputFile.empty()) {
+        result.error = "--autoplay and --input both play the finger: give one of them";
+    } else if (!options.recordFile.empty() && !options.inputFile.empty()) {
+        result.error = "--record keeps the input of a played run; a run from --input FILE is FILE already";
+    } else if (options.startLevel >= 0 && !options.startScene.empty()) {
+        result.error = "--level and --scene both choose what to start: give one of them";
     } else if (screenshotFrameGiven && options.screenshotFile.empty()) {
         result.error = "--screenshot-frame needs --screenshot FILE";
     } else if (options.frames > 0 && options.screenshotFrame > options.frames) {

@@ -40,6 +40,17 @@ struct CommandLine {
     std::optional<uint64_t> seed;  // Seed of the game's random numbers; from the clock when unset.
     std::string contentDir;  // The content folder; the one the build was made with when empty.
     std::string startScene;  // A scene path to start in instead of build index 0.
+    // The container's level index to start on, stored as saved progress before the start (a
+    // level check's fresh store); -1 leaves the store as it is.
+    int startLevel = -1;
+
+    // The finger is played by the bot (app/Autoplay.h): Play aims and shoots, Idle only presses
+    // through the screens. It stops after the container's last level is won (with --until-end,
+    // when one level ends; with --frames, after those frames, playing round the campaign).
+    enum class Autoplay { Off, Play, Idle };
+    Autoplay autoplay = Autoplay::Off;
+    // Writes the input the run received to this file as a replayable timeline; none when empty.
+    std::string recordFile;
 };
 
 struct CommandLineResult {

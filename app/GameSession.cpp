@@ -20,9 +20,13 @@ bool RegisterEverything() {
     return true;
 }
 
-std::unique_ptr<engine::FrameClock> MakeClock(bool headless) {
+std::unique_ptr<engine::FrameClock> MakeClock(const GameSession::Options& options) {
     static const bool registered = RegisterEverything();
     (void)registered;
+    const bool headless = options.headless;
+    if (!options.frameSteps.empty()) {
+        return std::make_unique<engine::SteppedFrameClock>(options.frameSteps);
+    }
     if (headless) {
         return std::make_unique<engine::FixedFrameClock>();
     }
@@ -36,7 +40,7 @@ std::filesystem::path ContentRoot(const GameSession::Options& options) {
 }  // namespace
 
 GameSession::GameSession(const Options& options)
-    : _engine(MakeClock(options.headless)), _content(_engine, ContentRoot(options)) {
+    : _engine(MakeClock(options)), _content(_engine, ContentRoot(options)) {
     const std::string storePath = options.storeFile.value_or(engine::KeyValueStore::DefaultPath());
     if (!_engine.OpenStore(storePath)) {
         engine::Log::Warning("Progress is kept in memory for this run: {} cannot be written", storePath);
@@ -72,6 +76,27 @@ bool GameSession::StartScene(const std::string& path) {
     }
     LoadSystem::PlayOnItsOwn(path);
     return scenes.LoadScene(LOADER_BUILD_INDEX);
+}
+
+bool GameSession::LastLevelWon() const {
+    const GameLoop* loop = GameLoop::Existing();
+    const LoadSystem* loader = LoadSystem::Existing();
+    if (!LevelHasEnded() || !loop->IsWinGame() || loader == nullptr || !loader->SceneOnItsOwn().empty() ||
+        loader->CurrentLevelData() == nullptr || loader->LevelId() != loader->LevelCount() - 1) {
+        return false;
+    }
+    // Continuing moves the loader on while the won level is still up: it is the last only while
+    // it is the level the loader is on.
+    const engine::SceneManager& scenes = const_cast<engine::Engine&>(_engine).Scenes();
+    return !scenes.IsLoadPending() && scenes.ActiveScene().Path() == loader->CurrentLevelData()->scene.scenePath;
+}
+
+void GameSession::StoreStartLevel(int index) {
+    // The keys LoadSystem reads; one commit, as a won level writes them.
+    engine::KeyValueStore& store = _engine.Store();
+    engine::KeyValueStore::Transaction together(store);
+    store.SetInt("levelKey", index + 1);
+    store.SetInt("levelIdKey", index);
 }
 
 bool GameSession::LevelHasEnded() const {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/camera/CameraRigSystem.h"
@@ -27,6 +28,9 @@ public:
         std::filesystem::path contentDir;  // The build's content folder when empty.
         std::optional<std::string> storeFile;  // The player's data folder when unset.
         uint64_t seed = 0;
+        // Frame lengths to play back (a recorded run's); after them, or when empty, the clock
+        // `headless` says.
+        std::vector<engine::SteppedFrameClock::Run> frameSteps;
     };
 
     explicit GameSession(const Options& options);
@@ -54,6 +58,12 @@ public:
     bool StartScene(const std::string& path);
     // True once a level has been played and its outcome decided.
     bool LevelHasEnded() const;
+    // True once the level container's last level has been won (played from the list, not on its
+    // own): where a campaign ends.
+    bool LastLevelWon() const;
+    // Stores the level at `index` of the container as the player's progress (its level number
+    // one above the index), so that the loader starts on it.
+    void StoreStartLevel(int index);
 
 private:
     engine::Engine _engine;

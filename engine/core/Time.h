@@ -22,6 +22,9 @@ public:
     float DeltaTime() const { return static_cast<float>(_inFixedStep ? FIXED_DELTA : _deltaTime); }
     // Real seconds of this frame, not scaled.
     float UnscaledDeltaTime() const { return static_cast<float>(_unscaledDeltaTime); }
+    // The same, exactly as the frame clock gave it (after the MAX_DELTA cap): what a recording
+    // keeps so that a replay runs the same frames.
+    double UnscaledDeltaSeconds() const { return _unscaledDeltaTime; }
     float FixedDeltaTime() const { return static_cast<float>(FIXED_DELTA); }
 
     // Game seconds since start; inside a fixed step, the time of that step.

@@ -29,8 +29,15 @@ void InputSystem::BeginFrame() {
         const Time& time = _engine.GetTime();
         _timeline->Collect(time.FrameCount(), time.RealTime(), Screen::Size(), _events);
     }
+    if (_recorder != nullptr) {
+        const Time& time = _engine.GetTime();
+        _recorder->BeginFrame(time.FrameCount(), time.UnscaledDeltaSeconds(), Screen::Size());
+    }
     for (const InputEvent& event : _events) {
         _state.Apply(event);
+        if (_recorder != nullptr) {
+            _recorder->Add(event, _state.MouseActsAsTouch());
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/platform/InputEventSource.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/input/InputState.h"
 #include "engine/input/InputTimeline.h"
 
@@ -28,6 +29,8 @@ public:
     void SetEventSource(InputEventSource* source) { _source = source; }
     void SetTimeline(InputTimeline timeline) { _timeline = std::move(timeline); }
     const InputTimeline* Timeline() const { return _timeline ? &*_timeline : nullptr; }
+    // Keeps every frame's length and the events applied from here on; not owned, null stops.
+    void SetRecorder(InputRecorder* recorder) { _recorder = recorder; }
 
     InputState& State() { return _state; }
     const InputState& State() const { return _state; }
@@ -38,6 +41,7 @@ private:
     Engine& _engine;
     InputEventSource* _source = nullptr;
     std::optional<InputTimeline> _timeline;
+    InputRecorder* _recorder = nullptr;
     InputState _state;
     std::vector<InputEvent> _events;
 };

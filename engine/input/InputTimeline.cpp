@@ -121,7 +121,7 @@ bool ReadPosition(const Json& item, const ParseContext& context, InputTimeline::
     if (!position.is_array() || position.size() != 2 || !position[0].is_number() || !position[1].is_number()) {
         return context.Fail("position", "expected [x, y] in screen fractions");
     }
-    const glm::vec2 value{position[0].get<float>(), position[1].get<float>()};
+    const glm::dvec2 value{position[0].get<double>(), position[1].get<double>()};
     if (value.x < 0.0f || value.x > 1.0f || value.y < 0.0f || value.y > 1.0f) {
         return context.Fail("position", fmt::format("[{}, {}] is off screen: both must be in 0..1", value.x, value.y));
     }
@@ -185,7 +185,7 @@ bool ReadEntry(const Json& item, const ParseContext& context, InputTimeline::Ent
 bool CheckFingerOrder(std::vector<InputTimeline::Entry>& entries, std::string_view source,
                       const std::vector<std::string>& where, std::string& error) {
     std::map<int, bool> down;
-    std::map<int, glm::vec2> lastPosition;
+    std::map<int, glm::dvec2> lastPosition;
     for (size_t index = 0; index < entries.size(); ++index) {
         auto& entry = entries[index];
         if (entry.kind != InputTimeline::Entry::Kind::Touch) {
@@ -208,6 +208,48 @@ bool CheckFingerOrder(std::vector<InputTimeline::Entry>& entries, std::string_vi
         } else {
             entry.position = lastPosition[entry.finger];
         }
+    }
+    return true;
+}
+
+// The run a recording was made in: "screen", "steps" and "seed", each optional.
+bool ReadRecordedRun(const Json& root, std::string_view source, InputTimeline::RecordedRun& run, std::string& error) {
+    constexpr uint64_t MAX_SCREEN = 16384;
+    if (root.contains("screen")) {
+        const Json& screen = root["screen"];
+        const auto pixels = [&](size_t i) {
+            return screen[i].is_number_unsigned() && screen[i].get<uint64_t>() >= 1 && screen[i].get<uint64_t>() <= MAX_SCREEN;
+        };
+        if (!screen.is_array() || screen.size() != 2 || !pixels(0) || !pixels(1)) {
+            error = fmt::format("{}: screen: expected [width, height] in whole pixels from 1 to {}", source, MAX_SCREEN);
+            return false;
+        }
+        run.screen = glm::ivec2(screen[0].get<int>(), screen[1].get<int>());
+    }
+    if (root.contains("steps")) {
+        const Json& steps = root["steps"];
+        if (!steps.is_array()) {
+            error = fmt::format("{}: steps: expected a list of [seconds, frames]", source);
+            return false;
+        }
+        for (size_t i = 0; i < steps.size(); ++i) {
+            const Json& step = steps[i];
+            const bool shaped = step.is_array() && step.size() == 2 && step[0].is_number() && step[1].is_number_unsigned();
+            const double seconds = shaped ? step[0].get<double>() : 0.0;
+            if (!shaped || !std::isfinite(seconds) || seconds < 0.0 || seconds > 1.0 || step[1].get<uint64_t>() < 1 ||
+                step[1].get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+                error = fmt::format("{}: steps[{}]: expected [seconds from 0 to 1, frames >= 1]", source, i);
+                return false;
+            }
+            run.steps.push_back({seconds, step[1].get<int64_t>()});
+        }
+    }
+    if (root.contains("seed")) {
+        if (!root["seed"].is_number_unsigned()) {
+            error = fmt::format("{}: seed: expected a whole number from 0 to {}", source, std::numeric_limits<uint64_t>::max());
+            return false;
+        }
+        run.seed = root["seed"].get<uint64_t>();
     }
     return true;
 }
@@ -241,9 +283,20 @@ std::optional<InputTimeline> InputTimeline::Parse(std::string_view text, std::st
         return std::nullopt;
     }
     const Json* list = &root;
+    InputTimeline timeline;
     if (root.is_object()) {
-        if (!root.contains("input") || root.size() != 1) {
+        if (!root.contains("input")) {
             error = fmt::format("{}: expected {{\"input\": [entries]}} or a list of entries", source);
+            return std::nullopt;
+        }
+        for (const auto& [name, value] : root.items()) {
+            static constexpr std::string_view KNOWN[] = {"input", "screen", "steps", "seed"};
+            if (std::find(std::begin(KNOWN), std::end(KNOWN), name) == std::end(KNOWN)) {
+                error = fmt::format("{}: {}: unknown field (expected input, screen, steps, seed)", source, name);
+                return std::nullopt;
+            }
+        }
+        if (!ReadRecordedRun(root, source, timeline._recorded, error)) {
             return std::nullopt;
         }
         list = &root["input"];
@@ -257,7 +310,6 @@ std::optional<InputTimeline> InputTimeline::Parse(std::string_view text, std::st
     for (size_t index = 0; index < where.size(); ++index) {
         where[index] = LineAndColumn(text, index < starts.size() ? starts[index] : text.size());
     }
-    InputTimeline timeline;
     timeline._entries.reserve(list->size());
     for (size_t index = 0; index < list->size(); ++index) {
         Entry entry;
@@ -294,7 +346,8 @@ void InputTimeline::Collect(int64_t frame, double realTime, glm::vec2 screenSize
         }
         InputEvent event;
         event.id = entry.finger;
-        event.position = entry.position * screenSize;
+        // In doubles, so that a recording's fraction of a pixel position gives that pixel back.
+        event.position = glm::vec2(entry.position * glm::dvec2(screenSize));
         switch (entry.phase) {
             case TouchPhase::Began: event.type = InputEvent::Type::FingerDown; break;
             case TouchPhase::Moved: event.type = InputEvent::Type::FingerMove; break;

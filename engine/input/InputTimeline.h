@@ -8,6 +8,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/FrameClock.h"
+
 #include "engine/platform/InputEvent.h"
 #include "engine/platform/KeyCode.h"
 #include "engine/input/Touch.h"
@@ -27,10 +29,30 @@ namespace engine {
 // for Began and Moved, a position in screen fractions 0..1 from the bottom left; "finger" picks a
 // finger id (default 0) for several touches. A key entry presses the key for one frame.
 //
+// A recording (quiver --record) adds, beside "input", the run it came from: "screen": [w, h]
+// in pixels, "steps": [[seconds, frames], ...] (each frame's length, run-length coded) and
+// "seed"; a replay runs with those.
+//
 // Loading checks everything, including that fingers go down before they move or lift, and
 // reports the first problem naming the file, the entry index and the field.
 class InputTimeline {
 public:
+    // The run a recording was made in; all empty for a hand-written timeline.
+    struct RecordedRun {
+        std::optional<glm::ivec2> screen;
+        std::vector<SteppedFrameClock::Run> steps;
+        std::optional<uint64_t> seed;
+
+        // The frames the recorded run lasted (the steps' frames summed).
+        int64_t Frames() const {
+            int64_t frames = 0;
+            for (const SteppedFrameClock::Run& run : steps) {
+                frames += run.count;
+            }
+            return frames;
+        }
+    };
+
     struct Entry {
         enum class Kind : uint8_t { Touch, Key };
         Kind kind = Kind::Touch;
@@ -40,7 +62,7 @@ public:
         TouchPhase phase = TouchPhase::Began;
         int finger = 0;
         bool hasPosition = false;
-        glm::vec2 position{0.0f};
+        glm::dvec2 position{0.0};  // screen fractions
         KeyCode key = KeyCode::None;
     };
 
@@ -54,10 +76,12 @@ public:
     void Rewind() { _next = 0; _releaseKeys.clear(); }
 
     const std::vector<Entry>& Entries() const { return _entries; }
+    const RecordedRun& Recorded() const { return _recorded; }
     bool Finished() const { return _next == _entries.size() && _releaseKeys.empty(); }
 
 private:
     std::vector<Entry> _entries;
+    RecordedRun _recorded;
     size_t _next = 0;
     std::vector<KeyCode> _releaseKeys;
 };

@@ -43,6 +43,29 @@ TEST(CommandLineTest, UntilEndIsEnoughToStopAHeadlessRun) {
     EXPECT_EQ(result.options.frames, 0);
 }
 
+TEST(CommandLineTest, AutoplayTakesAnOptionalMode) {
+    struct Case {
+        std::vector<const char*> args;
+        CommandLine::Autoplay mode;
+        std::string nextScene;  // what follows is not taken as the mode
+    };
+    const Case cases[] = {
+        {{"--headless", "--autoplay"}, CommandLine::Autoplay::Play, ""},
+        {{"--autoplay", "idle"}, CommandLine::Autoplay::Idle, ""},
+        {{"--autoplay", "play", "--level", "2"}, CommandLine::Autoplay::Play, ""},
+        {{"--autoplay", "--scene", "levels/Range.json"}, CommandLine::Autoplay::Play, "levels/Range.json"},
+    };
+    for (const Case& testCase : cases) {
+        const CommandLineResult result = Parse(testCase.args);
+        ASSERT_TRUE(result.Ok()) << result.error;
+        EXPECT_EQ(result.options.autoplay, testCase.mode) << testCase.args.back();
+        EXPECT_EQ(result.options.startScene, testCase.nextScene);
+    }
+    EXPECT_EQ(Parse({"--autoplay", "play", "--level", "2"}).options.startLevel, 2);
+    EXPECT_EQ(Parse({}).options.autoplay, CommandLine::Autoplay::Off);
+    EXPECT_EQ(Parse({}).options.startLevel, -1);
+}
+
 TEST(CommandLineTest, ActionsAndDefaults) {
     EXPECT_EQ(Parse({}).options.action, CommandLine::Action::Play);
     EXPECT_FALSE(Parse({}).options.storeFile.has_value());
@@ -73,7 +96,12 @@ TEST(CommandLineTest, RefusesBadArgumentsNamingTheOption) {
         {{"--seed", "1.5"}, "--seed"},
         {{"--store", ""}, "--store needs a value"},
         {{"--trace"}, "--trace needs a value"},
-        {{"--headless"}, "--headless needs --frames N, --until-end or --input FILE"},
+        {{"--headless"}, "--headless needs --frames N, --until-end, --autoplay or --input FILE"},
+        {{"--level", "-1"}, "--level: expected a whole number of at least 0"},
+        {{"--autoplay", "--input", "a.json"}, "--autoplay and --input both play the finger"},
+        {{"--record", "r.json", "--input", "a.json"}, "--record keeps the input of a played run"},
+        {{"--level", "1", "--scene", "levels/Range.json"}, "--level and --scene both choose"},
+        {{"--record"}, "--record needs a value"},
         {{"--screenshot-frame", "5"}, "--screenshot-frame needs --screenshot FILE"},
         {{"--frames", "10", "--screenshot", "a.png", "--screenshot-frame", "11"}, "comes after the last frame"},
     };

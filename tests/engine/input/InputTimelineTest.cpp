@@ -91,6 +91,14 @@ TEST(InputTimeline, BadTimelinesNameTheEntryAndField) {
         {R"([{"frame": 1, "key": "Hyper"}])", "input[0].key: not a key name"},
         {R"([{"frame": 1, "key": "A", "touch": "Began"}])", "input[0].key: give exactly one of"},
         {R"([3])", "input[0]: expected an object"},
+        // A recording's account of its run.
+        {R"({"input": [], "speed": 2})", "test.json: speed: unknown field"},
+        {R"({"input": [], "screen": [540]})", "test.json: screen: expected [width, height]"},
+        {R"({"input": [], "screen": [0, 960]})", "test.json: screen: expected [width, height] in whole pixels"},
+        {R"({"input": [], "steps": [[0.016, 0]]})", "test.json: steps[0]: expected [seconds from 0 to 1, frames >= 1]"},
+        {R"({"input": [], "steps": [[0.016, 3], [-1, 2]]})", "test.json: steps[1]: expected"},
+        {R"({"input": [], "steps": 3})", "test.json: steps: expected a list"},
+        {R"({"input": [], "seed": -4})", "test.json: seed: expected a whole number"},
     };
     for (const Case& test : cases) {
         std::string error;
