@@ -37,7 +37,8 @@ namespace quiver {
 namespace {
 
 // The buttons a player presses to get on with the game, as (screen component, its field naming
-// the button). The bot leaves every other button alone (links, settings, restart, developer).
+// the button; no field: the component sits on the button itself). The bot leaves every other
+// button alone (links, settings, restart, developer).
 struct ScreenButton {
     std::string_view component;
     std::string_view field;
@@ -47,6 +48,8 @@ constexpr ScreenButton SCREEN_BUTTONS[] = {
     {"AdPlaceholder", "closeButton"},
     {"WinScreen", "button"},
     {"LoseScreen", "button"},
+    {"Tutorial", "button"},
+    {"WeaponShopButton", ""},
 };
 
 // Rank of a target: lower goes first.
@@ -110,7 +113,10 @@ bool IsScreenButton(const engine::GameObject& object) {
         for (size_t i = 0; i < holder.ComponentCount(); ++i) {
             const engine::Component& component = holder.GetComponentAt(i);
             for (const ScreenButton& row : SCREEN_BUTTONS) {
-                if (component.Type().name == row.component && RefFieldObject(component, row.field) == &object) {
+                if (component.Type().name != row.component) {
+                    continue;
+                }
+                if (row.field.empty() ? &holder == &object : RefFieldObject(component, row.field) == &object) {
                     return true;
                 }
             }

@@ -47,7 +47,8 @@ namespace quiver {
 // frame as shown. Its events reach the game when the input system polls at the next frame.
 //
 // Buttons it presses, by tapping where they are drawn: the consent pop-up's accept, the
-// interstitial's close and the result screens' buttons (continue, retry). In Idle it presses
+// interstitial's close, the result screens' buttons (continue, retry), the tutorial panel's
+// accept and, in a weapon shop, the first weapon button it sees. In Idle it presses
 // those and never aims, so a level with enemies is lost.
 class Autoplay final : public engine::EngineSystem, public engine::InputEventSource {
 public:

@@ -12,6 +12,8 @@
 #include "game/range/RangeComponents.h"
 #include "game/screens/ScreensComponents.h"
 #include "game/services/ServicesComponents.h"
+#include "game/shop/ShopComponents.h"
+#include "game/tutorial/TutorialComponents.h"
 #include "game/ui/UiComponents.h"
 #include "game/waves/WavesComponents.h"
 
@@ -29,6 +31,8 @@ void RegisterGameComponents() {
     RegisterRangeComponents();
     RegisterScreensComponents();
     RegisterServicesComponents();
+    RegisterShopComponents();
+    RegisterTutorialComponents();
     RegisterUiComponents();
     RegisterWavesComponents();
 }

@@ -9,6 +9,8 @@
 #include "game/core/CoreContentRules.h"
 #include "game/enemies/EnemiesContentRules.h"
 #include "game/player/PlayerContentRules.h"
+#include "game/shop/ShopContentRules.h"
+#include "game/tutorial/TutorialContentRules.h"
 #include "game/waves/WavesContentRules.h"
 
 // Each game folder adds the rules its own components rely on; new folders are added here.
@@ -16,6 +18,8 @@ void AddGameContentChecks(engine::ContentValidator& validator, const std::filesy
     AddCoreContentChecks(validator, root);
     AddEnemiesContentChecks(validator);
     AddPlayerContentChecks(validator);
+    AddShopContentChecks(validator);
+    AddTutorialContentChecks(validator);
     AddWavesContentChecks(validator);
 }
 

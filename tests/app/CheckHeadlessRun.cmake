@@ -25,8 +25,8 @@ expect_exit(2 --headless --frames many)
 
 # The README's runs on a fresh store: the consent pop-up is accepted by a scripted tap, and the
 # level (or the range, started on its own through the level loader) is played to its end. Nobody
-# aims, so the first level is lost to its enemies' fire; so is the next run on that store, in which
-# nobody touches the screen at all.
+# aims, so the first level, the tutorial, is lost to its enemies' fire; so is the next run on that
+# store, in which nobody touches the screen at all.
 set(inputs ${CMAKE_CURRENT_LIST_DIR}/../content/scenarios/input)
 expect_exit(0 --headless --until-end --seed 1 --input ${inputs}/AcceptConsent.json --store ${WORK}/first.db
             --trace ${WORK}/first.jsonl)
@@ -36,9 +36,9 @@ if(NOT trace MATCHES "\"event\":\"Accepted\".*\"event\":\"OnStartGame\".*\"event
 endif()
 expect_exit(0 --headless --until-end --seed 1 --store ${WORK}/first.db --trace ${WORK}/untouched.jsonl)
 file(READ ${WORK}/untouched.jsonl trace)
-if(NOT trace MATCHES "\"scene\":\"levels/Level1.json\".*\"source\":\"Player\",\"event\":\"Hit\",[^\n]*\"health\":0}.*\"event\":\"OnLoseGame\""
+if(NOT trace MATCHES "\"scene\":\"levels/Tutorial.json\".*\"source\":\"Player\",\"event\":\"Hit\",[^\n]*\"health\":0}.*\"event\":\"OnLoseGame\""
    OR trace MATCHES "\"event\":\"Shown\"")
-    message(FATAL_ERROR "an untouched run on a store with consent did not lose level 1 to enemy fire:\n${trace}")
+    message(FATAL_ERROR "an untouched run on a store with consent did not lose the tutorial to enemy fire:\n${trace}")
 endif()
 expect_exit(0 --headless --until-end --scene levels/Range.json --input ${inputs}/RangeSweep.json
             --store ${WORK}/range.db --trace ${WORK}/range.jsonl)

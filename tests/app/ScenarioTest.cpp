@@ -32,6 +32,11 @@ using nlohmann::json;
 
 const std::filesystem::path SHIPPED = std::filesystem::path(QUIVER_SOURCE_DIR) / "content";
 const std::filesystem::path SCENARIOS = std::filesystem::path(QUIVER_TEST_DIR) / "content/scenarios";
+// Where the shipped level list holds the levels the tests play: the tutorial comes first.
+constexpr int TUTORIAL = 0;
+constexpr int LEVEL1 = 1;
+constexpr int ARMORY = 2;
+constexpr int LEVEL2 = 3;
 
 // The game on real content, headless, with its own store and an in-memory trace.
 class ScenarioTest : public ::testing::Test {
@@ -140,11 +145,12 @@ protected:
     std::unique_ptr<engine::GameDisplay> display;  // Goes before the session.
 };
 
-// A first start played by a player who aims (Level1Aimed.json: each drag puts the crosshair on
-// an enemy's chest): every enemy of the three waves dies, each wave is cleared by its last death
-// and sends the hero on, and the level is won with the hero alive.
-TEST_F(ScenarioTest, AFreshGameWhoseEnemiesAreShotWinsTheFirstLevelWaveByWave) {
-    StartFresh(-1, "Level1Aimed.json");
+// Level 1 (stored index 1, after the tutorial) on a fresh store, played by a player who aims
+// (Level1Aimed.json: each drag puts the crosshair on an enemy's chest): every enemy of the three
+// waves dies, each wave is cleared by its last death and sends the hero on, and the level is won
+// with the hero alive.
+TEST_F(ScenarioTest, Level1WhoseEnemiesAreShotIsWonWaveByWave) {
+    StartFresh(LEVEL1, "Level1Aimed.json");
     ASSERT_GT(RunUntilEnd(60 * 90), 0);
     const auto loaded = Lines("SceneManager", "SceneLoaded");
     ASSERT_EQ(loaded.size(), 3u);
@@ -180,10 +186,10 @@ TEST_F(ScenarioTest, AFreshGameWhoseEnemiesAreShotWinsTheFirstLevelWaveByWave) {
 }
 
 // On a store where the player accepted the consent pop-up in an earlier run, nobody touching the
-// screen loses the first level to enemy fire: the gunner at the gate shoots until the hero's health
-// is gone, and the level is lost.
-TEST_F(ScenarioTest, AnUntouchedFirstLevelIsLostToEnemyFire) {
-    StartUntouched();
+// screen loses Level 1 to enemy fire: the gunner at the gate shoots until the hero's health is
+// gone, and the level is lost.
+TEST_F(ScenarioTest, AnUntouchedLevel1IsLostToEnemyFire) {
+    StartUntouched(LEVEL1);
     ASSERT_GT(RunUntilEnd(60 * 90), 0);
     EXPECT_EQ(session->Engine().Scenes().ActiveScene().Path(), "levels/Level1.json");
     std::vector<int> health;
@@ -205,7 +211,7 @@ TEST_F(ScenarioTest, TheLaterLevelsLoadAndAreLostUntouched) {
     const struct {
         int index;
         const char* scene;
-    } cases[] = {{1, "levels/Level2.json"}, {2, "levels/Level3.json"}};
+    } cases[] = {{LEVEL2, "levels/Level2.json"}, {LEVEL2 + 1, "levels/Level3.json"}};
     for (const auto& level : cases) {
         SCOPED_TRACE(level.scene);
         engine::Trace::ClearLines();
@@ -276,7 +282,7 @@ TEST_F(ScenarioTest, ABurningEnemyRunsForItsFirePlace) {
 
 // Killing every enemy of a wave, in whatever way, sends the hero on; killing all but one does not.
 TEST_F(ScenarioTest, KillingEveryEnemyOfAWaveSendsTheHeroOn) {
-    quiver::GameSession& game = StartUntouched();
+    quiver::GameSession& game = StartUntouched(LEVEL1);
     const auto kill = [&game](std::string_view path) {
         engine::GameObject* enemy = game.Engine().Scenes().FindGameObject(path);
         ASSERT_NE(enemy, nullptr) << path;
@@ -300,8 +306,73 @@ TEST_F(ScenarioTest, KillingEveryEnemyOfAWaveSendsTheHeroOn) {
     EXPECT_EQ(Lines("Player", "OnStartMoving").size(), 3u);
 }
 
+// A fresh install opens on the tutorial: the panel comes up behind the consent pop-up, its accept
+// button (tapped where it is drawn) puts it away, the aimed player wins the level, which stores
+// the tutorial as complete and pulls the camera out; the next launch on that store, sent back to
+// the tutorial, shows no panel.
+TEST_F(ScenarioTest, AFreshInstallPlaysTheTutorialOnceAndStoresItsCompletion) {
+    quiver::GameSession& game = StartFresh(-1, "TutorialAimed.json");
+    ASSERT_GT(RunUntilEnd(60 * 90), 0);
+    EXPECT_EQ(Lines("LoadSystem", "LoadLevel").at(0)["scene"], "levels/Tutorial.json");
+    EXPECT_THAT(Events({"Tutorial", "GameLoop", "FinishCameraController"}),
+                ::testing::ElementsAre("Tutorial/Show", "GameLoop/OnStartGame", "Tutorial/Accept", "GameLoop/OnWinGame",
+                                       "Tutorial/Success", "GameLoop/OnEndGame", "FinishCameraController/Move"));
+    EXPECT_EQ(Lines("Enemy", "OnDead").size(), 3u);
+    EXPECT_EQ(game.Engine().Store().GetInt("TutorialComplete"), 1);
+    EXPECT_EQ(game.Engine().Store().GetInt("levelIdKey"), LEVEL1);
+    Stop();
+
+    engine::Trace::ClearLines();
+    StartUntouched(TUTORIAL);
+    Tick(10);
+    EXPECT_EQ(Lines("LoadSystem", "LoadLevel").at(0)["scene"], "levels/Tutorial.json");
+    EXPECT_TRUE(Lines("Tutorial", "Show").empty());
+    EXPECT_FALSE(GameLoop::Instance()->IsTutorial());
+}
+
+// While the tutorial panel is up a drag turns nothing and takes no stance.
+TEST_F(ScenarioTest, TheCameraDoesNotTurnUnderTheTutorialPanel) {
+    quiver::GameSession& game = StartFresh(TUTORIAL, "TutorialPanelDrag.json");
+    engine::Transform* pivot = nullptr;
+    glm::quat before{};
+    for (int frame = 0; frame < 240; ++frame) {
+        Tick();
+        if (frame == 20) {
+            pivot = &game.Engine().Scenes().FindGameObject("Hero/CameraPivot")->GetTransform();
+            before = pivot->LocalRotation();
+        }
+    }
+    ASSERT_NE(pivot, nullptr);
+    EXPECT_TRUE(GameLoop::Instance()->IsTutorial());
+    EXPECT_EQ(pivot->LocalRotation(), before);
+    EXPECT_TRUE(Lines("ControlSystem", "ToFightingStance").empty());
+}
+
+// The armory opens on the weapon choice: the hero waits at the start, the camera pulled out; a tap
+// on the fire bow's button gives him that bow, the start wave completes and he walks on, the
+// camera eases back, and the bow he fights with is the fire bow.
+TEST_F(ScenarioTest, TheArmoryChoiceDecidesTheBowTheLevelIsFoughtWith) {
+    quiver::GameSession& game = StartFresh(ARMORY, "ArmoryFire.json");
+    Tick(110);  // the tap on the button comes at frame 120
+    EXPECT_EQ(game.Engine().Scenes().ActiveScene().Path(), "levels/Armory.json");
+    EXPECT_TRUE(Lines("Player", "OnStartMoving").empty());
+    EXPECT_FALSE(Player::Instance()->CanShoot());
+    ASSERT_GT(RunUntilEnd(60 * 120), 0);
+    const auto chosen = Lines("WeaponShop", "Choose");
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0]["weapon"], "Fire");
+    EXPECT_EQ(Lines("ShopCameraController", "Move").size(), 1u);
+    EXPECT_GT(Lines("Player", "OnStartMoving").at(0)["frame"].get<int>(), chosen[0]["frame"].get<int>());
+    const auto shots = Lines("PlayerShoot", "Shot");
+    ASSERT_FALSE(shots.empty());
+    for (const auto& shot : shots) {
+        EXPECT_EQ(shot["weapon"], "Fire");
+    }
+    EXPECT_EQ(Lines("FinishCameraController", "Move").size(), 1u);
+}
+
 TEST_F(ScenarioTest, TheRunAfterAWinStartsOnTheNextLevel) {
-    StartFresh(-1, "Level1Aimed.json");
+    StartFresh(LEVEL1, "Level1Aimed.json");
     ASSERT_GT(RunUntilEnd(60 * 90), 0);  // the game ends on the win screen, before any continue
     ASSERT_EQ(Lines("GameLoop", "OnWinGame").size(), 1u);
     Stop();
@@ -309,7 +380,8 @@ TEST_F(ScenarioTest, TheRunAfterAWinStartsOnTheNextLevel) {
     Start(SHIPPED).Engine().Scenes().LoadScene(0);  // consent was given in the first run
     Tick(5);
     const auto load = Lines("LoadSystem", "LoadLevel").at(0);
-    EXPECT_EQ(load["scene"], "levels/Level2.json");
+    EXPECT_EQ(load["scene"], "levels/Armory.json");
+    EXPECT_EQ(load["levelId"], LEVEL1 + 1);
     EXPECT_EQ(load["level"], 2);
 }
 
@@ -327,7 +399,7 @@ TEST_F(ScenarioTest, ASingleImmediateStartWaveIsWonTwoFramesAfterTheStartWithout
 // text waits to be read and the time scale is left alone; the level starts in the frame of the
 // accept and then plays as always.
 TEST_F(ScenarioTest, AFirstStartWaitsBehindTheConsentPopUp) {
-    Start(SHIPPED);
+    Start(SHIPPED, LEVEL1);
     Script("ConsentLate.json");
     session->Engine().Scenes().LoadScene(0);
     Tick(9);
@@ -452,7 +524,7 @@ TEST_F(ScenarioTest, ATouchAndDragOnTheRangeHitsEveryTargetAndStopsAtTheEnd) {
 // The range started on its own, as `--scene` does, has the level loader behind it: its win
 // stores no progress and the win screen's continue goes on to the stored level, unchanged.
 TEST_F(ScenarioTest, TheRangeOnItsOwnContinuesToTheStoredLevel) {
-    quiver::GameSession& game = Start(SHIPPED, 1);
+    quiver::GameSession& game = Start(SHIPPED, LEVEL2);
     game.Engine().Store().SetInt("levelKey", 2);
     Script("RangeSweep.json");
     ASSERT_TRUE(game.StartScene("levels/Range.json"));
@@ -469,10 +541,10 @@ TEST_F(ScenarioTest, TheRangeOnItsOwnContinuesToTheStoredLevel) {
     EXPECT_EQ(loads[0]["levelId"], -1);
     EXPECT_EQ(loads[1]["scene"], "levels/Level2.json");
     EXPECT_EQ(loads[1]["level"], 2);
-    EXPECT_EQ(loads[1]["levelId"], 1);
+    EXPECT_EQ(loads[1]["levelId"], LEVEL2);
     EXPECT_EQ(game.Engine().Scenes().ActiveScene().Path(), "levels/Level2.json");
     EXPECT_EQ(game.Engine().Store().GetInt("levelKey"), 2);
-    EXPECT_EQ(game.Engine().Store().GetInt("levelIdKey"), 1);
+    EXPECT_EQ(game.Engine().Store().GetInt("levelIdKey"), LEVEL2);
 }
 
 // The range started on its own plays itself again: from the restart button, and from the lose
@@ -595,7 +667,7 @@ TEST_F(RangeAimTest, TheArrowHitsWhatTheCrosshairCovers) {
 // The whole loop of a win: the win screen comes up 1.5 s after the win, showing the level just won;
 // its button (no interstitial is due yet) fades to the next level, which loads once.
 TEST_F(ScenarioTest, TheWinScreenLeadsToTheNextLevel) {
-    quiver::GameSession& game = StartFresh(-1, "Level1Aimed.json");
+    quiver::GameSession& game = StartFresh(LEVEL1, "Level1Aimed.json");
     const int won = RunUntilEnd(60 * 90);
     ASSERT_GT(won, 0);
     Tick(95);
@@ -612,16 +684,16 @@ TEST_F(ScenarioTest, TheWinScreenLeadsToTheNextLevel) {
     Tick(30);
     const auto loads = Lines("LoadSystem", "LoadLevel");
     ASSERT_EQ(loads.size(), 2u);
-    EXPECT_EQ(loads[1]["scene"], "levels/Level2.json");
+    EXPECT_EQ(loads[1]["scene"], "levels/Armory.json");
     EXPECT_EQ(loads[1]["level"], 2);
     EXPECT_EQ(Lines("MyAnalyticsManager", "LevelWin").size(), 1u);
-    EXPECT_EQ(game.Engine().Scenes().ActiveScene().Path(), "levels/Level2.json");
+    EXPECT_EQ(game.Engine().Scenes().ActiveScene().Path(), "levels/Armory.json");
 }
 
 // A level lost to enemy fire: the lose screen comes up 1.5 s after the loss, and its button fades
 // to the same level again, with the same number, played afresh.
 TEST_F(ScenarioTest, ALevelLostToEnemyFireShowsTheLoseScreenAndReplays) {
-    quiver::GameSession& game = StartUntouched();
+    quiver::GameSession& game = StartUntouched(LEVEL1);
     ASSERT_GT(RunUntilEnd(60 * 90), 0);
     ASSERT_EQ(Lines("Player", "OnDead").size(), 1u);
     ASSERT_EQ(Lines("GameLoop", "OnLoseGame").size(), 1u);

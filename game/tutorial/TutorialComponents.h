@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the component types of the tutorial, so content can place them by name.
+void RegisterTutorialComponents();
