@@ -120,6 +120,7 @@ void BM_LoadLevel(benchmark::State& state, const char* scene) {
 }
 BENCHMARK_CAPTURE(BM_LoadLevel, Level1, "levels/Level1.json")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadLevel, Level2, "levels/Level2.json")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadLevel, Level3, "levels/Level3.json")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadLevel, Range, "levels/Range.json")->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -138,7 +139,7 @@ int main(int argc, char** argv) {
                         name, frame / 1e3, frame / bare, 100.0 * frame / budget,
                         results.Counter(name, "allocations_per_frame"));
         }
-        for (const char* name : {"BM_LoadLevel/Level1", "BM_LoadLevel/Level2", "BM_LoadLevel/Range"}) {
+        for (const char* name : {"BM_LoadLevel/Level1", "BM_LoadLevel/Level2", "BM_LoadLevel/Level3", "BM_LoadLevel/Range"}) {
             const double load = results.Nanoseconds(name);
             if (load >= 0) {
                 std::printf("%-34s %9.2f ms from the load request to the end of its first frame (target <= 50 ms)\n",

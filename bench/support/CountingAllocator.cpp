@@ -1,10 +1,15 @@
 // Replaces the global operator new and delete for benchmark programs, counting every allocation,
-// so a benchmark can report heap allocations per frame (steady play should make none).
+// so a benchmark can report heap allocations per frame (steady play should make none). Bullet's
+// and Detour's allocators are counted too: both libraries take their memory through callbacks
+// that are set here before main runs, ahead of any allocation of theirs.
 
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+
+#include <LinearMath/btAlignedAllocator.h>
+#include <recastnavigation/DetourAlloc.h>
 
 #include "bench/BenchSupport.h"
 
@@ -16,6 +21,25 @@ void* Allocate(size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size == 0 ? 1 : size);
 }
+
+void* BulletAllocate(size_t size) {
+    return Allocate(size);
+}
+
+void* DetourAllocate(size_t size, dtAllocHint) {
+    return Allocate(size);
+}
+
+void Release(void* memory) {
+    std::free(memory);
+}
+
+// Before main, so that neither library allocates through its default first.
+const bool g_libraryAllocatorsCounted = [] {
+    btAlignedAllocSetCustom(BulletAllocate, Release);
+    dtAllocSetCustom(DetourAllocate, Release);
+    return true;
+}();
 
 }  // namespace
 

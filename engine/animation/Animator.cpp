@@ -174,6 +174,7 @@ void Animator::Bind() {
             if (clip == nullptr) {
                 continue;
             }
+            _clipBones[layer][state].reserve(clip->Bones().size());
             for (const BoneCurves& curves : clip->Bones()) {
                 auto found = std::find(paths.begin(), paths.end(), std::string_view(curves.path));
                 size_t index = static_cast<size_t>(found - paths.begin());

@@ -87,47 +87,35 @@ void Engine::RemoveSystem(EngineSystem& system, size_t slot) {
 }
 
 void Engine::Tick() {
-    _scenes.ProcessPendingLoad();
+    Turn(FramePhase::SceneLoad, nullptr, [this] { _scenes.ProcessPendingLoad(); });
 
     const int steps = _time.BeginFrame(_clock->NextDelta());
     for (EngineSystem* system : _systems) {
         system->BeginFrame();
     }
 
-    _hooks.FlushStarts();
+    Turn(FramePhase::Starts, nullptr, [this] { _hooks.FlushStarts(); });
     RunFixedSteps(steps);
 
-    for (EngineSystem* system : _systems) {
-        system->UiEvents();
-    }
+    SystemTurns(FramePhase::SystemUiEvents, [](EngineSystem& system) { system.UiEvents(); });
 
-    _hooks.FlushStarts();
-    _hooks.Dispatch(HOOK_UPDATE);
-    _routines.ResumeFrame();
+    Turn(FramePhase::Starts, nullptr, [this] { _hooks.FlushStarts(); });
+    Turn(FramePhase::UpdateHooks, nullptr, [this] { _hooks.Dispatch(HOOK_UPDATE); });
+    Turn(FramePhase::FrameRoutines, nullptr, [this] { _routines.ResumeFrame(); });
 
-    for (EngineSystem* system : _systems) {
-        system->NavigationStep();
-    }
-    for (EngineSystem* system : _systems) {
-        system->AnimationStep();
-    }
-    for (EngineSystem* system : _systems) {
-        system->TweenStep();
-    }
-    for (EngineSystem* system : _systems) {
-        system->CameraStep();
-    }
+    SystemTurns(FramePhase::SystemNavigationStep, [](EngineSystem& system) { system.NavigationStep(); });
+    SystemTurns(FramePhase::SystemAnimationStep, [](EngineSystem& system) { system.AnimationStep(); });
+    SystemTurns(FramePhase::SystemTweenStep, [](EngineSystem& system) { system.TweenStep(); });
+    SystemTurns(FramePhase::SystemCameraStep, [](EngineSystem& system) { system.CameraStep(); });
 
-    _hooks.FlushStarts();
-    _hooks.Dispatch(HOOK_LATE_UPDATE);
+    Turn(FramePhase::Starts, nullptr, [this] { _hooks.FlushStarts(); });
+    Turn(FramePhase::LateHooks, nullptr, [this] { _hooks.Dispatch(HOOK_LATE_UPDATE); });
 
-    for (EngineSystem* system : _systems) {
-        system->Render();
-    }
+    SystemTurns(FramePhase::SystemRender, [](EngineSystem& system) { system.Render(); });
 
     DebugDraw::Clear();
-    _routines.ResumeEndOfFrame();
-    ProcessDestroys();
+    Turn(FramePhase::EndOfFrameRoutines, nullptr, [this] { _routines.ResumeEndOfFrame(); });
+    Turn(FramePhase::Destroys, nullptr, [this] { ProcessDestroys(); });
     _store.RetryPendingWrites();
     // Whole frames reach the trace file, so a killed run leaves a trace up to its last frame.
     Trace::Flush();
@@ -136,12 +124,11 @@ void Engine::Tick() {
 void Engine::RunFixedSteps(int steps) {
     for (int step = 0; step < steps; ++step) {
         _time.BeginFixedStep();
-        _hooks.FlushStarts();
-        _hooks.Dispatch(HOOK_FIXED_UPDATE);
-        _routines.ResumeFixedStep();
-        for (EngineSystem* system : _systems) {
-            system->FixedStep(_time.FixedDeltaTime());
-        }
+        Turn(FramePhase::Starts, nullptr, [this] { _hooks.FlushStarts(); });
+        Turn(FramePhase::FixedHooks, nullptr, [this] { _hooks.Dispatch(HOOK_FIXED_UPDATE); });
+        Turn(FramePhase::FixedRoutines, nullptr, [this] { _routines.ResumeFixedStep(); });
+        const float deltaTime = _time.FixedDeltaTime();
+        SystemTurns(FramePhase::SystemFixedStep, [deltaTime](EngineSystem& system) { system.FixedStep(deltaTime); });
         _time.EndFixedStep();
     }
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/FrameClock.h"
+#include "engine/core/FrameProfiler.h"
 #include "engine/core/HookLists.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
@@ -89,6 +90,9 @@ public:
     // first frame at least `delaySeconds` of game time later). A GameObject goes with its subtree.
     void Destroy(Object* object, float delaySeconds = 0.0f);
 
+    // Told of each turn of every frame from now on (null: none); not owned.
+    void SetProfiler(FrameProfiler* profiler) { _profiler = profiler; }
+
     // Engine side.
     void NotifySceneUnloading(Scene& scene);
 
@@ -102,6 +106,23 @@ private:
     void AddSystem(EngineSystem& system, size_t slot);
     void RemoveSystem(EngineSystem& system, size_t slot);
     void RunFixedSteps(int steps);
+    // Runs `work` as one turn, telling the profiler when there is one.
+    template <typename Work>
+    void Turn(FramePhase phase, const EngineSystem* system, Work&& work) {
+        if (_profiler == nullptr) {
+            work();
+            return;
+        }
+        _profiler->Enter(phase, system);
+        work();
+        _profiler->Leave();
+    }
+    template <typename Work>
+    void SystemTurns(FramePhase phase, Work&& work) {
+        for (EngineSystem* system : _systems) {
+            Turn(phase, system, [&work, system] { work(*system); });
+        }
+    }
     void ProcessDestroys();
 
     // Declared before the scenes: scenes are torn down first, and their components unhook
@@ -114,6 +135,7 @@ private:
     KeyValueStore _store;
     Random _random;
     bool _quitRequested = false;
+    FrameProfiler* _profiler = nullptr;
     std::vector<EngineSystem*> _systems;
     // Indexed by detail::SystemSlot; null where no system of that type is added.
     std::vector<EngineSystem*> _systemsByType;

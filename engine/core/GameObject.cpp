@@ -15,6 +15,8 @@ GameObject::GameObject(Scene& scene, std::string name) : _name(std::move(name)),
     auto transform = std::make_unique<Transform>();
     transform->_gameObject = this;
     _transform = transform.get();
+    // Room for the Transform and the few components most objects carry, in one allocation.
+    _components.reserve(4);
     _components.push_back(std::move(transform));
 }
 

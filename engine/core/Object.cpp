@@ -3,6 +3,8 @@
 #include <cassert>
 #include <vector>
 
+#include "engine/core/ObjectPool.h"
+
 namespace engine {
 namespace {
 
@@ -53,6 +55,14 @@ Object::~Object() {
     slot.nextFree = registry.firstFree;
     registry.firstFree = _handle.index;
     --registry.liveCount;
+}
+
+void* Object::operator new(size_t size) {
+    return ObjectPool::Allocate(size);
+}
+
+void Object::operator delete(void* memory, size_t size) {
+    ObjectPool::Free(memory, size);
 }
 
 Object* Object::Resolve(ObjectHandle handle) {

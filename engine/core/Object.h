@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -15,11 +16,15 @@ struct ObjectHandle {
 
 // Base of everything that engine::Ref can point at: scene objects and their components.
 // Constructing an object gives it a handle; destroying it retires the handle at once, so every
-// Ref to it reads as empty from then on. Single-threaded, like the rest of the engine.
+// Ref to it reads as empty from then on. Objects made with new live in ObjectPool blocks, reused
+// by later objects of the same size. Single-threaded, like the rest of the engine.
 class Object {
 public:
     Object();
     virtual ~Object();
+
+    static void* operator new(size_t size);
+    static void operator delete(void* memory, size_t size);
 
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;

@@ -1,7 +1,7 @@
 #include "engine/core/SceneObjects.h"
 
+#include <algorithm>
 #include <cassert>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -13,15 +13,28 @@
 namespace engine {
 namespace {
 
+// Originals and their copies, sorted by original once the tree is copied. Kept from one copy to
+// the next (copies made while one is being made, from its hooks, use one of their own), so that a
+// copy made in play takes no memory for its bookkeeping.
 class CopyMap final : public ReferenceRemap {
 public:
     Object* Remap(Object* original) const override {
-        const auto found = map.find(original);
-        return found != map.end() ? found->second : original;
+        const auto found = std::lower_bound(map.begin(), map.end(), original,
+                                            [](const auto& entry, const Object* key) { return entry.first < key; });
+        return found != map.end() && found->first == original ? found->second : original;
+    }
+    void Add(const Object* original, Object* copy) { map.emplace_back(original, copy); }
+    void Sort() {
+        std::sort(map.begin(), map.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    void Clear() {
+        map.clear();
+        components.clear();
     }
 
-    std::unordered_map<const Object*, Object*> map;
+    std::vector<std::pair<const Object*, Object*>> map;
     std::vector<std::pair<const Component*, Component*>> components;
+    bool inUse = false;
 };
 
 GameObject& CopyTree(const GameObject& source, Scene& scene, Transform* parent, CopyMap& copies) {
@@ -33,13 +46,13 @@ GameObject& CopyTree(const GameObject& source, Scene& scene, Transform* parent, 
     Transform& to = copy.GetTransform();
     to.SetLocalPositionAndRotation(from.LocalPosition(), from.LocalRotation());
     to.SetLocalScale(from.LocalScale());
-    copies.map.emplace(&source, &copy);
-    copies.map.emplace(&from, &to);
+    copies.Add(&source, &copy);
+    copies.Add(&from, &to);
     for (size_t i = 1; i < source.ComponentCount(); ++i) {
         const Component& original = source.GetComponentAt(i);
         Component& component = copy.AddComponentUnstarted(original.Type());
         component.SetEnabledUnstarted(original.Enabled());
-        copies.map.emplace(&original, &component);
+        copies.Add(&original, &component);
         copies.components.emplace_back(&original, &component);
     }
     for (size_t i = 0; i < from.ChildCount(); ++i) {
@@ -98,8 +111,13 @@ void DontDestroyOnLoad(GameObject& object) {
 namespace detail {
 
 CopyResult MakeCopy(Scene& scene, const GameObject& original, Transform* parent, const CopyRequest& request) {
-    CopyMap copies;
+    static CopyMap kept;
+    CopyMap local;
+    CopyMap& copies = kept.inUse ? local : kept;
+    copies.Clear();
+    copies.inUse = true;
     GameObject& copy = CopyTree(original, scene, parent, copies);
+    copies.Sort();
     CopyFields(copies);
     copy.SetName(original.Name() + "(Clone)");
     if (request.position != nullptr) {
@@ -113,6 +131,7 @@ CopyResult MakeCopy(Scene& scene, const GameObject& original, Transform* parent,
         result.component = static_cast<Component*>(copies.Remap(const_cast<Component*>(request.wanted)));
         assert(result.component != request.wanted && "Component not in the copied subtree");
     }
+    copies.inUse = false;
     Lifecycle::StartSubtree(copy);
     return result;
 }

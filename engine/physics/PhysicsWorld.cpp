@@ -752,20 +752,34 @@ void PhysicsWorld::Render() {
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask mask,
                            RaycastHit& hit, QueryTriggers triggers) {
+    LogQuery(QueryRecord::Kind::Raycast, origin, direction, maxDistance, mask, triggers);
     SyncTransforms();
     return _impl->queries.Raycast(origin, direction, maxDistance, mask, HitsTriggers(triggers), hit);
 }
 
 size_t PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                 LayerMask mask, std::vector<RaycastHit>& hits, QueryTriggers triggers) {
+    LogQuery(QueryRecord::Kind::RaycastAll, origin, direction, maxDistance, mask, triggers);
     SyncTransforms();
     return _impl->queries.RaycastAll(origin, direction, maxDistance, mask, HitsTriggers(triggers), hits);
 }
 
 size_t PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, LayerMask mask,
                                    std::vector<Collider*>& colliders, QueryTriggers triggers) {
+    LogQuery(QueryRecord::Kind::OverlapSphere, center, glm::vec3(0.0f), radius, mask, triggers);
     SyncTransforms();
     return _impl->queries.OverlapSphere(center, radius, mask, HitsTriggers(triggers), colliders);
+}
+
+void PhysicsWorld::LogQuery(QueryRecord::Kind kind, const glm::vec3& origin, const glm::vec3& direction,
+                            float distance, LayerMask mask, QueryTriggers triggers) {
+    if (_queryLog != nullptr) {
+        _queryLog->push_back({kind, origin, direction, distance, mask, HitsTriggers(triggers)});
+    }
+}
+
+const btDiscreteDynamicsWorld& PhysicsWorld::BulletWorld() const {
+    return _impl->world;
 }
 
 // Joints -----------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "engine/physics/RaycastHit.h"
 
 class btCollisionShape;
+class btDiscreteDynamicsWorld;
 
 namespace engine {
 
@@ -31,6 +32,17 @@ struct PhysicsBody;
 class PhysicsWorld final : public EngineSystem {
 public:
     struct Impl;
+
+    // One query as it was asked, for benchmarks that ask the library the same.
+    struct QueryRecord {
+        enum class Kind : uint8_t { Raycast, RaycastAll, OverlapSphere };
+        Kind kind = Kind::Raycast;
+        glm::vec3 origin{0.0f};  // The sphere's centre for an overlap.
+        glm::vec3 direction{0.0f};
+        float distance = 0.0f;  // The ray's length, or the sphere's radius.
+        LayerMask mask{};
+        bool hitTriggers = false;
+    };
 
     // Joins `engine`'s frame loop until destroyed. Destroy it before the engine or after: either
     // way components still in it let go of it.
@@ -70,6 +82,12 @@ public:
 
     // Objects in the Bullet world (bodies, static colliders, triggers).
     size_t ObjectCount() const;
+
+    // For benchmarks that compare a frame with the library's own work: the Bullet world itself
+    // (read it; change nothing in it), and a list every query from now on is appended to (null:
+    // none; not owned, and appending may allocate).
+    const btDiscreteDynamicsWorld& BulletWorld() const;
+    void SetQueryLog(std::vector<QueryRecord>* log) { _queryLog = log; }
 
     void FixedStep(float deltaTime) override;
     void Render() override;
@@ -116,8 +134,12 @@ private:
 
     void DetachAll();
 
+    void LogQuery(QueryRecord::Kind kind, const glm::vec3& origin, const glm::vec3& direction, float distance,
+                  LayerMask mask, QueryTriggers triggers);
+
     Engine& _engine;
     std::unique_ptr<Impl> _impl;
+    std::vector<QueryRecord>* _queryLog = nullptr;
     bool _queriesHitTriggers = true;
     bool _debugDrawEnabled = true;
 };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/SceneObjects.h"
 #include "engine/core/Transform.h"
 #include "tests/engine/core/TestComponents.h"
@@ -194,6 +195,45 @@ TEST_F(InstantiateTest, TemplatesRunNoHooksAndAreNotFound) {
     EXPECT_EQ(&copy.GetScene(), &engine.Scenes().ActiveScene());
     EXPECT_EQ(engine.Scenes().FindFirstObjectOfType<test::Recorder>(), copy.GetComponent<test::Recorder>());
     EXPECT_EQ(test::HookLog().size(), 2u);
+}
+
+// A copy destroyed in play leaves its storage to the next copy of the same template: the new
+// copy starts from the template's values, not from what the old one had become, and references
+// to the old copy stay empty, even where the new one sits at the very same address.
+TEST_F(InstantiateTest, ACopyInTheStorageOfADestroyedOneStartsFreshAndOldReferencesStayEmpty) {
+    Scene templates(engine, "templates", "", Scene::State::Templates);
+    GameObject& arrow = templates.CreateGameObject("arrow");
+    Guard& original = arrow.AddComponent<Guard>();
+    original.health = 5;
+    original.title = "sir";
+    original.path = {3, 1, 2};
+    original.head = &arrow.GetTransform();
+
+    Guard& first = Instantiate(original);
+    const Ref<Guard> oldGuard = &first;
+    const Ref<GameObject> oldObject = &first.GetGameObject();
+    const Ref<Transform> oldHead = first.head;
+    const void* oldAddress = &first;
+    first.health = 1;
+    first.title = "hurt";
+    first.path = {9};
+    first.notAField = 7;
+    Destroy(&first.GetGameObject());
+    engine.Tick();
+
+    Guard& second = Instantiate(original);
+    if (ObjectPool::Reuses()) {
+        EXPECT_EQ(static_cast<const void*>(&second), oldAddress) << "the destroyed copy's storage is taken again";
+    }
+    EXPECT_EQ(oldGuard.Get(), nullptr);
+    EXPECT_EQ(oldObject.Get(), nullptr);
+    EXPECT_EQ(oldHead.Get(), nullptr);
+    EXPECT_FALSE(oldGuard == Ref<Guard>(&second));
+    EXPECT_EQ(second.health, 5);
+    EXPECT_EQ(second.title, "sir");
+    EXPECT_EQ(second.path, (std::vector<int>{3, 1, 2}));
+    EXPECT_EQ(second.notAField, 0);
+    EXPECT_EQ(second.head.Get(), &second.GetTransform());
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace engine {
+
+// Storage for scene objects and components (every engine::Object made with new). A destroyed
+// object's block goes on the free list of its size, rounded up to 16 bytes, and the next object
+// of that size takes it: copies of a template made and destroyed in play (arrows, blasts, the
+// enemies of a wave) take no memory from the heap for themselves once one of each has come and
+// gone. An object made in a reused block gets a new handle, so references to the one that was
+// there before stay empty. Blocks are kept for the rest of the run, never returned to the heap.
+// Under AddressSanitizer every object takes and returns its own heap block, so that use after
+// destruction is still caught. Single-threaded, like the rest of the engine.
+class ObjectPool {
+public:
+    static constexpr size_t GRANULE = 16;
+    static constexpr size_t LARGEST_BLOCK = 4096;  // Larger objects go to the heap each time.
+
+    // False under AddressSanitizer, where no block is reused.
+    static bool Reuses();
+
+    static void* Allocate(size_t size);
+    static void Free(void* block, size_t size);
+
+    // Blocks taken from the heap so far, and blocks handed out again from a free list.
+    static uint64_t HeapBlocks();
+    static uint64_t ReusedBlocks();
+};
+
+}  // namespace engine
