@@ -24,6 +24,7 @@
 #include "game/player/Player.h"
 #include "game/services/MyPoliciesManager.h"
 #include "game/services/MyAdsManager.h"
+#include "tests/app/TraceLines.h"
 #include "tests/engine/TempFolder.h"
 
 namespace {
@@ -130,14 +131,7 @@ protected:
         return found;
     }
     static std::vector<json> Lines(const std::string& source, const std::string& event) {
-        std::vector<json> found;
-        for (const std::string& line : engine::Trace::Lines()) {
-            json parsed = engine::Trace::Parse(line);
-            if (parsed.value("source", "") == source && parsed.value("event", "") == event) {
-                found.push_back(std::move(parsed));
-            }
-        }
-        return found;
+        return quiver::test::TraceLines(source, event);
     }
 
     engine::test::TempFolder store;
@@ -346,13 +340,8 @@ TEST_F(ScenarioTest, ABurningEnemyRunsForItsFirePlace) {
     Script("Level2Aimed.json");
     ASSERT_TRUE(game.StartScene("levels/Level2.json"));
     const auto burning = [] {
-        for (const std::string& line : engine::Trace::Lines()) {
-            const json parsed = engine::Trace::Parse(line);
-            if (parsed.value("source", "") == "EnemyBody" && parsed.value("event", "") == "Burn") {
-                return parsed.value("name", "");
-            }
-        }
-        return std::string();
+        const std::vector<json> burns = Lines("EnemyBody", "Burn");
+        return burns.empty() ? std::string() : burns.front().value("name", "");
     };
     int frames = 0;
     for (; burning().empty() && frames < 60 * 60; ++frames) {

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "tests/app/TraceLines.h"
 #include "tests/engine/TempFolder.h"
 
 namespace {
@@ -54,14 +55,7 @@ protected:
     }
 
     static std::vector<json> Lines(const std::string& source, const std::string& event) {
-        std::vector<json> found;
-        for (const std::string& line : engine::Trace::Lines()) {
-            json parsed = engine::Trace::Parse(line);
-            if (parsed.value("source", "") == source && parsed.value("event", "") == event) {
-                found.push_back(std::move(parsed));
-            }
-        }
-        return found;
+        return quiver::test::TraceLines(source, event);
     }
 
     // The logged errors that say a level cannot progress, with their game time after the start.
