@@ -15,6 +15,7 @@
 
 #include "app/GameSession.h"
 #include "bench/BenchSupport.h"
+#include "bench/support/ShippedGame.h"
 #include "engine/core/Log.h"
 #include "engine/render/GameDisplay.h"
 
@@ -26,16 +27,8 @@ const std::filesystem::path SOURCE = QUIVER_SOURCE_DIR;
 // A headless game on the shipped content with its own store, started in `scene`.
 struct Game {
     explicit Game(const std::string& scene, const std::string& input = "") {
-        engine::Log::SetQuiet(true);
-        store = std::filesystem::temp_directory_path() / ("quiver-bench-" + std::to_string(::getpid()) + ".db");
-        std::filesystem::remove(store);
-        quiver::GameSession::Options options;
-        options.contentDir = SOURCE / "content";
-        options.storeFile = store.string();
-        options.seed = 1;
-        session = std::make_unique<quiver::GameSession>(options);
-        engine::ContentErrors errors;
-        session->Install(errors);
+        store = bench::FreshStore("bench");
+        session = bench::StartShippedSession(SOURCE, store);
         display = engine::GameDisplay::CreateHeadless(session->Engine());
         if (!input.empty()) {
             std::string error;
@@ -46,10 +39,7 @@ struct Game {
     ~Game() {
         display.reset();
         session.reset();
-        std::error_code ignored;
-        std::filesystem::remove(store, ignored);
-        std::filesystem::remove(store.string() + "-wal", ignored);
-        std::filesystem::remove(store.string() + "-shm", ignored);
+        bench::RemoveStore(store);
     }
     void Frame() {
         session->Engine().Tick();

@@ -31,6 +31,7 @@
 #include "app/GameSession.h"
 #include "bench/BenchSupport.h"
 #include "bench/support/RawWave.h"
+#include "bench/support/ShippedGame.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/content/Content.h"
 #include "engine/core/ComponentType.h"
@@ -76,16 +77,8 @@ constexpr float HALF_WIDTH = 12.0f;
 class Arena {
 public:
     Arena() {
-        engine::Log::SetQuiet(true);
-        _store = std::filesystem::temp_directory_path() / ("quiver-stress-" + std::to_string(::getpid()) + ".db");
-        std::filesystem::remove(_store);
-        quiver::GameSession::Options options;
-        options.contentDir = SOURCE / "content";
-        options.storeFile = _store.string();
-        options.seed = 1;
-        session = std::make_unique<quiver::GameSession>(options);
-        engine::ContentErrors errors;
-        session->Install(errors);
+        _store = bench::FreshStore("stress");
+        session = bench::StartShippedSession(SOURCE, _store);
         engine::KeyValueStore& store = session->Engine().Store();
         store.SetInt(MyPoliciesManager::PRIVACY_KEY, 1);
         store.SetInt(MyPoliciesManager::TERMS_KEY, 1);
@@ -112,10 +105,7 @@ public:
     ~Arena() {
         display.reset();
         session.reset();
-        std::error_code ignored;
-        for (const char* suffix : {"", "-wal", "-shm"}) {
-            std::filesystem::remove(_store.string() + suffix, ignored);
-        }
+        bench::RemoveStore(_store);
     }
     Arena(const Arena&) = delete;
     Arena& operator=(const Arena&) = delete;
