@@ -1,0 +1,13 @@
+#include "game/bosses/BossesComponents.h"
+
+#include "engine/core/ComponentType.h"
+#include "game/bosses/Boss.h"
+#include "game/bosses/BossShoot.h"
+#include "game/bosses/Vehicle.h"
+
+void RegisterBossesComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<Boss>();
+    ComponentRegistry::Register<BossShoot>();
+    ComponentRegistry::Register<Vehicle>();
+}
