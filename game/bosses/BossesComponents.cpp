@@ -2,12 +2,18 @@
 
 #include "engine/core/ComponentType.h"
 #include "game/bosses/Boss.h"
+#include "game/bosses/BossArmor.h"
+#include "game/bosses/BossBigEnemy.h"
+#include "game/bosses/BossBody.h"
 #include "game/bosses/BossShoot.h"
 #include "game/bosses/Vehicle.h"
 
 void RegisterBossesComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<Boss>();
+    ComponentRegistry::Register<BossArmor>();
+    ComponentRegistry::Register<BossBigEnemy>();
+    ComponentRegistry::Register<BossBody>();
     ComponentRegistry::Register<BossShoot>();
     ComponentRegistry::Register<Vehicle>();
 }
