@@ -5,7 +5,12 @@
 #include "game/bosses/BossArmor.h"
 #include "game/bosses/BossBigEnemy.h"
 #include "game/bosses/BossBody.h"
+#include "game/bosses/BossHelicopter.h"
 #include "game/bosses/BossShoot.h"
+#include "game/bosses/Helicopter.h"
+#include "game/bosses/HelicopterBlades.h"
+#include "game/bosses/HelicopterShoot.h"
+#include "game/bosses/MiniBlades.h"
 #include "game/bosses/Vehicle.h"
 
 void RegisterBossesComponents() {
@@ -14,6 +19,11 @@ void RegisterBossesComponents() {
     ComponentRegistry::Register<BossArmor>();
     ComponentRegistry::Register<BossBigEnemy>();
     ComponentRegistry::Register<BossBody>();
+    ComponentRegistry::Register<BossHelicopter>();
     ComponentRegistry::Register<BossShoot>();
+    ComponentRegistry::Register<Helicopter>();
+    ComponentRegistry::Register<HelicopterBlades>();
+    ComponentRegistry::Register<HelicopterShoot>();
+    ComponentRegistry::Register<MiniBlades>();
     ComponentRegistry::Register<Vehicle>();
 }
