@@ -75,6 +75,9 @@ public:
     Enemy* RightPassanger() const { return _rightPassanger.Get(); }
     engine::Transform* DestroyPosition() const { return _destroyPosition.Get(); }
     engine::Transform* FlyPosition() const { return _flyPosition.Get(); }
+    bool HasExplose() const { return _explose.Get() != nullptr; }
+    engine::GameObject* NormalModel() const { return normalModel.Get(); }
+    engine::GameObject* DestroyModel() const { return destroyModel.Get(); }
     const glm::vec3& TargetPosition() const { return _targetPosition; }
     const glm::vec3& RightPosition() const { return rightPosition; }
     const glm::vec3& LeftPosition() const { return leftPosition; }
