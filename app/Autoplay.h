@@ -17,6 +17,7 @@ class Engine;
 }
 
 class Aggressor;
+class BossHelicopter;
 class InteractionObjects;
 
 namespace quiver {
@@ -97,6 +98,8 @@ private:
     void Fight(double now);
     bool ChooseTarget(double now, const glm::vec3& aimFrom);
     void AddAggressorTargets(Aggressor& aggressor, int rank);
+    // Bosses are aimed at where they take damage, and only while they do.
+    void AddHelicopterTargets(BossHelicopter& boss);
     bool IsBlocked(const engine::Collider& collider, double now) const;
     void Block(const engine::Collider& collider, double until);
     AimError ErrorTo(const engine::Collider& collider) const;
