@@ -1,8 +1,10 @@
 #include "game/bosses/BossHelicopter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -117,18 +119,21 @@ engine::Routine BossHelicopter::RotateToDirection(float sign) {
         TracePhase(PhaseOf(sign));
     }
     const glm::vec3 target = sign == 1.0f ? rightPosition : sign == -1.0f ? leftPosition : forwardPosition;
+    // It turns about the world's up axis only: a half turn between the two sides must not tip it
+    // over through the vertical.
     for (;;) {
         engine::Transform* body = _helicopter.Get();
         if (body == nullptr) {
             co_return;
         }
         const glm::vec3 forward = body->Forward();
-        if (engine::rotation::AngleBetween(forward, target) <= FACING_TOLERANCE_DEGREES) {
+        const float angle = std::atan2(glm::cross(forward, target).y, forward.x * target.x + forward.z * target.z);
+        if (std::abs(glm::degrees(angle)) <= FACING_TOLERANCE_DEGREES) {
             break;
         }
-        const glm::vec3 turned =
-            engine::rotation::RotateTowards(forward, target, _speedRotate * GetTime().DeltaTime());
-        body->SetRotation(engine::rotation::LookRotation(turned));
+        const float maxStep = _speedRotate * GetTime().DeltaTime();
+        const float step = std::clamp(angle, -maxStep, maxStep);
+        body->SetRotation(glm::angleAxis(step, glm::vec3(0, 1, 0)) * body->Rotation());
         co_await engine::WaitNextFrame();
     }
     if (sign == 1.0f) {

@@ -202,9 +202,13 @@ TEST_F(BossHelicopterTest, ItsPhasesComeInOrderAndThreeHitsBringItDown) {
     EXPECT_GT(glm::dot(boss->Body()->Forward(), boss->RightPosition()), 0.99f);
 
     Arrow();  // the boss is closed to damage
+    // Exactly on its side, as a turn's last step can leave it: the way back is a half turn.
+    boss->Body()->SetRotation(engine::rotation::LookRotation(boss->RightPosition()));
     boss->LeftPassanger()->Dead();
     EXPECT_EQ(boss->LeftPassanger()->GetTransform().Parent(), nullptr);
-    Seconds(3.0f);
+    Seconds(0.8f);
+    EXPECT_GT(boss->Body()->Up().y, 0.99f);  // the half turn to the other side keeps it level
+    Seconds(2.2f);
     EXPECT_THAT(Attacking(), ElementsAre("Left", "Right"));
     EXPECT_GT(glm::dot(boss->Body()->Forward(), boss->LeftPosition()), 0.99f);
     Arrow();
