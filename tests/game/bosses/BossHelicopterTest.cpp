@@ -337,4 +337,31 @@ TEST_F(BossHelicopterTest, AFallStoppedAboveTheHeightStillExplodes) {
     EXPECT_EQ(run.Lines("Aggressor").back()["name"], "Boss");
 }
 
+// The helicopter's gun waits its first pause, hits only after its misses in a row run out, and
+// once stopped never fires again.
+TEST_F(BossHelicopterTest, TheGunHitsAfterItsRunOfMissesAndStopsForGood) {
+    Build();
+    HelicopterShoot& gun = *Object("Body/Gun").GetComponent<HelicopterShoot>();
+    std::vector<bool> hits;
+    for (int shot = 0; shot < 7; ++shot) {
+        gun.Shoot();
+        hits.push_back(run.Lines("HelicopterShoot").back()["hit"]);
+        if (hits.back()) {
+            EXPECT_EQ(gun.TargetPos(), Player::Existing()->HitPoint()->Position());  // a hit aims at the hero
+        }
+    }
+    EXPECT_THAT(hits, ElementsAre(false, false, false, false, false, true, false));
+
+    engine::Trace::ClearLines();
+    gun.StartShoot();
+    Seconds(0.9f);
+    EXPECT_TRUE(run.Lines("HelicopterShoot").empty());  // the first pause
+    Seconds(0.2f);
+    EXPECT_EQ(run.Lines("HelicopterShoot").size(), 1u);
+    gun.StopShoot();
+    gun.StartShoot();
+    Seconds(4.0f);
+    EXPECT_EQ(run.Lines("HelicopterShoot").size(), 1u);
+}
+
 }  // namespace
