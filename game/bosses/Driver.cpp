@@ -10,7 +10,7 @@ void Driver::Freeze(float time) {
     if (engine::Animator* animator = _animator.Get()) {
         animator->SetEnabled(false);
     }
-    engine::Trace::Event("Driver", "Freeze").Field("name", Name()).Field("time", time);
+    engine::Trace::Event("Driver", "Freeze").Field("name", Name()).Field("seconds", time);
     if (!GetGameObject().ActiveInHierarchy()) {
         return;
     }
