@@ -26,20 +26,22 @@ protected:
         ASSERT_NE(driver, nullptr);
         head = Get<DriverPart>("Car/Driver/Model/Pelvis/Spine/Chest/Head");
         ASSERT_NE(head, nullptr);
+        hull = Get<engine::MeshRenderer>("Car/Normal Model/Body");
+        torso = Get<engine::SkinnedMeshRenderer>("Car/Driver/Model/Skin/Torso");
         car->StartAggro();
     }
     // Found before the car goes: lookups do not see below an inactive object.
     DriverPart& Head() const { return *head; }
     bool Active(const std::string& path) const { return Find(path) != nullptr && Find(path)->ActiveInHierarchy(); }
     bool Flashing() const {
-        const auto* hull = Get<engine::MeshRenderer>("Car/Normal Model/Body");
-        const auto* torso = Get<engine::SkinnedMeshRenderer>("Car/Driver/Model/Skin/Torso");
         return hull->GetSharedMaterial() == car->HitMat() && torso->GetSharedMaterial() == driver->HitMaterial();
     }
 
     BossCar* car = nullptr;
     Driver* driver = nullptr;
     DriverPart* head = nullptr;
+    engine::MeshRenderer* hull = nullptr;
+    engine::SkinnedMeshRenderer* torso = nullptr;
 };
 
 // Hits on the hull and on the driver count alike, whatever their kind and size: the first flashes
@@ -120,12 +122,12 @@ TEST_F(BossCarTest, AFreezeHoldsTheDriverThreeSecondsAndCountsOneHit) {
         TickSeconds(2.9f);
         EXPECT_TRUE(driver->IsFrozen());
         EXPECT_FALSE(animator.Enabled());
-        EXPECT_EQ(Get<engine::SkinnedMeshRenderer>("Car/Driver/Model/Skin/Torso")->GetSharedMaterial(),
+        EXPECT_EQ(torso->GetSharedMaterial(),
                   driver->FreezeMaterial());
         TickSeconds(0.2f);
         EXPECT_FALSE(driver->IsFrozen());
         EXPECT_TRUE(animator.Enabled());
-        EXPECT_EQ(Get<engine::SkinnedMeshRenderer>("Car/Driver/Model/Skin/Torso")->GetSharedMaterial(),
+        EXPECT_EQ(torso->GetSharedMaterial(),
                   driver->NormalMaterial());
     }
 }

@@ -24,6 +24,10 @@ protected:
         ASSERT_NE(tank, nullptr);
         hull = Get<Vehicle>("Tank/Body");
         ASSERT_NE(hull, nullptr);
+        // Found while the tank stands: lookups do not see below an inactive object.
+        body = &hull->GetGameObject();
+        target = Find("Tank/Target");
+        animator = Get<engine::Animator>("Tank/Body");
     }
     // Starts the tank and lets it drive to its target point, 20 m at 4 m/s.
     void Arrive() {
@@ -31,20 +35,23 @@ protected:
         TickSeconds(5.5f);
         ASSERT_TRUE(tank->CanGetDamage()) << "arrived";
     }
-    bool Moving() const { return Get<engine::Animator>("Tank/Body")->GetBool("Move"); }
+    bool Moving() const { return animator->GetBool("Move"); }
 
     BossTank* tank = nullptr;
     Vehicle* hull = nullptr;
+    engine::GameObject* body = nullptr;
+    engine::GameObject* target = nullptr;
+    engine::Animator* animator = nullptr;
 };
 
 // Started, the tank rolls its body to the target point with "Move" set, shrugging off every hit on
 // the way; there it stops, clears "Move", opens itself to damage and starts its gun.
 TEST_F(BossTankTest, DrivesUntouchableToItsTargetThenFights) {
-    const glm::vec3 start = Find("Tank/Body")->GetTransform().Position();
+    const glm::vec3 start = body->GetTransform().Position();
     tank->StartAggro();
     TickSeconds(1.0f);
     EXPECT_TRUE(Moving());
-    EXPECT_NEAR(glm::distance(start, Find("Tank/Body")->GetTransform().Position()), 4.0f, 0.2f);
+    EXPECT_NEAR(glm::distance(start, body->GetTransform().Position()), 4.0f, 0.2f);
     for (int hit = 0; hit < 6; ++hit) {
         hull->GetDamage(1, true);
         TickSeconds(0.6f);
@@ -57,7 +64,7 @@ TEST_F(BossTankTest, DrivesUntouchableToItsTargetThenFights) {
     EXPECT_FALSE(Moving());
     EXPECT_TRUE(tank->CanGetDamage());
     EXPECT_TRUE(tank->GetTankShoot()->ShootStarted());
-    EXPECT_LE(glm::distance(Find("Tank/Body")->GetTransform().Position(), Find("Tank/Target")->GetTransform().Position()),
+    EXPECT_LE(glm::distance(body->GetTransform().Position(), target->GetTransform().Position()),
               BossTank::ARRIVAL_DISTANCE);
     TickSeconds(1.1f);
     EXPECT_EQ(Count("TankShoot", "Shot"), 1u) << "the first shot a second after arrival";
@@ -77,7 +84,7 @@ TEST_F(BossTankTest, FiveHitsKillItAndItBlowsUpWhereItsBodyStands) {
         EXPECT_EQ(tank->Health(), 5.0f - hit);
     }
     EXPECT_FALSE(tank->IsDead());
-    const glm::vec3 body = Find("Tank/Body")->GetTransform().Position();
+    const glm::vec3 at = body->GetTransform().Position();
     engine::GameObject* boss = Find("Tank");
     const size_t blasts = Count("Explose", "Activate");  // the dynamite on the way
     hull->GetDamage(1, true);
@@ -86,7 +93,7 @@ TEST_F(BossTankTest, FiveHitsKillItAndItBlowsUpWhereItsBodyStands) {
     EXPECT_EQ(Count("Explose", "Activate"), blasts + 1);
     const engine::GameObject* blast = Find("Boss Blast(Clone)");
     ASSERT_NE(blast, nullptr);
-    EXPECT_LT(glm::distance(blast->GetTransform().Position(), body), 0.01f);
+    EXPECT_LT(glm::distance(blast->GetTransform().Position(), at), 0.01f);
     EXPECT_GT(glm::distance(blast->GetTransform().Position(), boss->GetTransform().Position()), 15.0f);
     const auto hits = TraceLines("Boss", "Hit");
     EXPECT_EQ(hits.back()["hits"], 5);
