@@ -11,6 +11,7 @@
 #include "game/bosses/Driver.h"
 #include "game/bosses/DriverPart.h"
 #include "tests/app/GroundBossFixture.h"
+#include "tests/game/GameTestSupport.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ protected:
 
 // Hits on the hull and on the driver count alike, whatever their kind and size: the first flashes
 // car and driver and swaps the damaged model in once the flash is over, the second lights the
-// smoke after a second, the third bursts the driver, silences the cannon and blows the car up.
+// smoke after a delay, the third bursts the driver, silences the cannon and blows the car up.
 // Hits within half a second of an accepted one change nothing.
 TEST_F(BossCarTest, ThreeHitsBatterTheCarLightTheSmokeAndKillTheDriver) {
     BossShoot& cannon = *Get<BossShoot>("Car");
@@ -66,11 +67,12 @@ TEST_F(BossCarTest, ThreeHitsBatterTheCarLightTheSmokeAndKillTheDriver) {
 
     car->GetDamage(50, false);
     EXPECT_EQ(car->HitCount(), 2);
-    TickSeconds(0.9f);
+    TickSeconds(0.2f);  // the shipped car smokes 0.3 s after its second hit
     engine::GameObject& smoke = car->Smoke()->GetGameObject();
     EXPECT_FALSE(smoke.ActiveSelf());
-    TickSeconds(0.2f);
+    TickSeconds(0.15f);
     EXPECT_TRUE(smoke.ActiveSelf());
+    TickSeconds(0.3f);
     EXPECT_TRUE(cannon.IsLooping());
 
     engine::GameObject* headSkin = Find("Car/Driver/Model/Skin/Head");
@@ -134,6 +136,7 @@ TEST_F(BossCarTest, AFreezeHoldsTheDriverThreeSecondsAndCountsOneHit) {
 
 // A third hit before the second's smoke delay has run out ends the car without any smoke.
 TEST_F(BossCarTest, TheSmokeNeverShowsWhenTheThirdHitComesFirst) {
+    game::test::Set(*car, "_timeBeforeSmoke", 1.0f);
     car->GetDamage(1, true);
     TickSeconds(0.6f);
     car->GetDamage(1, true);
