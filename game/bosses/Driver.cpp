@@ -3,10 +3,23 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
 
+void Driver::Awake() {
+    EnemyBodyBase::Awake();
+    _ownMaterials.clear();
+    for (const auto& entry : _renderers) {
+        const engine::Renderer* renderer = entry.Get();
+        _ownMaterials.push_back(renderer != nullptr ? renderer->GetSharedMaterial() : nullptr);
+    }
+}
+
 void Driver::Freeze(float time) {
     _freeze = true;
     _material = _freezeMaterial;
-    SetBodyMaterial(_freezeMaterial);
+    for (const auto& entry : _renderers) {
+        if (engine::Renderer* renderer = entry.Get()) {
+            renderer->SetSharedMaterial(_freezeMaterial);
+        }
+    }
     if (engine::Animator* animator = _animator.Get()) {
         animator->SetEnabled(false);
     }
@@ -28,14 +41,10 @@ engine::Routine Driver::FreezeOff(float time) {
         animator->SetEnabled(true);
     }
     _material = _normalMaterial;
-    SetBodyMaterial(_normalMaterial);
-    engine::Trace::Event("Driver", "FreezeOff").Field("name", Name());
-}
-
-void Driver::SetBodyMaterial(const std::shared_ptr<engine::Material>& material) {
-    for (const auto& entry : _renderers) {
-        if (engine::Renderer* renderer = entry.Get()) {
-            renderer->SetSharedMaterial(material);
+    for (size_t index = 0; index < _renderers.size() && index < _ownMaterials.size(); ++index) {
+        if (engine::Renderer* renderer = _renderers[index].Get()) {
+            renderer->SetSharedMaterial(_ownMaterials[index]);
         }
     }
+    engine::Trace::Event("Driver", "FreezeOff").Field("name", Name());
 }

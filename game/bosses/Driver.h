@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -22,9 +25,13 @@ public:
     // Stops the body in its pose, in the freeze material, for `time` seconds of game time.
     void Freeze(float time);
 
+protected:
+    void Awake() override;
+
 private:
     engine::Routine FreezeOff(float time);
-    void SetBodyMaterial(const std::shared_ptr<engine::Material>& material);
 
     engine::Ref<engine::Animator> _animator;
+    // Each part's own material, in the order of the body's renderers: the head is skin, not cloth.
+    std::vector<std::shared_ptr<engine::Material>> _ownMaterials;
 };

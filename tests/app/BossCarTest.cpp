@@ -29,6 +29,8 @@ protected:
         ASSERT_NE(head, nullptr);
         hull = Get<engine::MeshRenderer>("Car/Normal Model/Body");
         torso = Get<engine::SkinnedMeshRenderer>("Car/Driver/Model/Skin/Torso");
+        headSkin = Get<engine::SkinnedMeshRenderer>("Car/Driver/Model/Skin/Head");
+        headMaterial = headSkin->GetSharedMaterial();
         car->StartAggro();
     }
     // Found before the car goes: lookups do not see below an inactive object.
@@ -43,6 +45,8 @@ protected:
     DriverPart* head = nullptr;
     engine::MeshRenderer* hull = nullptr;
     engine::SkinnedMeshRenderer* torso = nullptr;
+    engine::SkinnedMeshRenderer* headSkin = nullptr;
+    std::shared_ptr<engine::Material> headMaterial;
 };
 
 // Hits on the hull and on the driver count alike, whatever their kind and size: the first flashes
@@ -75,12 +79,12 @@ TEST_F(BossCarTest, ThreeHitsBatterTheCarLightTheSmokeAndKillTheDriver) {
     TickSeconds(0.3f);
     EXPECT_TRUE(cannon.IsLooping());
 
-    engine::GameObject* headSkin = Find("Car/Driver/Model/Skin/Head");
+    engine::GameObject* headObject = Find("Car/Driver/Model/Skin/Head");
     engine::GameObject* body = Find("Car");
     Head().GetCriticalDamage(true);
     EXPECT_EQ(car->HitCount(), 3);
     EXPECT_FALSE(cannon.IsLooping());
-    EXPECT_FALSE(headSkin->ActiveSelf()) << "the driver burst";
+    EXPECT_FALSE(headObject->ActiveSelf()) << "the driver burst";
     EXPECT_FALSE(body->ActiveSelf());
     EXPECT_EQ(Count("Aggressor", "OnDead"), 1u);
     EXPECT_EQ(Count("Explose", "Activate"), 1u);
@@ -131,6 +135,7 @@ TEST_F(BossCarTest, AFreezeHoldsTheDriverThreeSecondsAndCountsOneHit) {
         EXPECT_TRUE(animator.Enabled());
         EXPECT_EQ(torso->GetSharedMaterial(),
                   driver->NormalMaterial());
+        EXPECT_EQ(headSkin->GetSharedMaterial(), headMaterial) << "the head thaws to skin, not cloth";
     }
 }
 
