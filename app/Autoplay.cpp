@@ -23,7 +23,11 @@
 #include "engine/ui/UiSystem.h"
 #include "game/aggressors/Aggressor.h"
 #include "game/aggressors/AggressorWave.h"
+#include "game/bosses/BossCar.h"
 #include "game/bosses/BossHelicopter.h"
+#include "game/bosses/BossTank.h"
+#include "game/bosses/DriverPart.h"
+#include "game/bosses/Vehicle.h"
 #include "game/core/GameLoop.h"
 #include "game/enemies/EnemyPart.h"
 #include "game/interactive/ArrowBox.h"
@@ -401,7 +405,39 @@ bool Autoplay::Reachable(const AimError& error) const {
            pitch >= -FloatField(*control, "upX", 30.0f) - SLACK && pitch <= -FloatField(*control, "downX", -30.0f) + SLACK;
 }
 
+// The armoured car and the tank shrug off arrows anywhere but on the pieces that pass hits on:
+// the car's own hull and its driver, the tank's hull and turret. The car's hull is the big
+// target, the driver a small one behind it; everything else on them (wheels, the tank's crushing
+// volumes) is left alone.
+bool Autoplay::AddGroundBossTargets(Aggressor& aggressor, int rank) {
+    const bool car = dynamic_cast<const BossCar*>(&aggressor) != nullptr;
+    if (!car && dynamic_cast<const BossTank*>(&aggressor) == nullptr) {
+        return false;
+    }
+    engine::GameObject& object = aggressor.GetGameObject();
+    const engine::Ref<engine::GameObject> owner(&object);
+    object.GetComponentsInChildren(_colliders);
+    for (engine::Collider* collider : _colliders) {
+        if (collider->IsTrigger() || !collider->IsActiveAndEnabled()) {
+            continue;
+        }
+        const engine::GameObject& piece = collider->GetGameObject();
+        if (car && &piece == &object) {
+            _candidates.push_back({owner, engine::Ref<engine::Collider>(collider), rank});
+        } else if (car && piece.GetComponent<DriverPart>() != nullptr) {
+            _candidates.push_back({owner, engine::Ref<engine::Collider>(collider), std::max(rank, RANK_BODY)});
+        } else if (const Vehicle* vehicle = piece.GetComponentInParent<Vehicle>();
+                   !car && vehicle != nullptr && vehicle->Boss() == &aggressor) {
+            _candidates.push_back({owner, engine::Ref<engine::Collider>(collider), rank});
+        }
+    }
+    return true;
+}
+
 void Autoplay::AddAggressorTargets(Aggressor& aggressor, int rank) {
+    if (AddGroundBossTargets(aggressor, rank)) {
+        return;
+    }
     engine::GameObject& object = aggressor.GetGameObject();
     engine::Ref<engine::GameObject> owner(&object);
     bool hasParts = false;

@@ -7,6 +7,7 @@
 #include "game/GameAssets.h"
 #include "game/GameComponents.h"
 #include "game/bosses/BossesContentRules.h"
+#include "game/bosses/GroundBossContentRules.h"
 #include "game/core/CoreContentRules.h"
 #include "game/enemies/EnemiesContentRules.h"
 #include "game/player/PlayerContentRules.h"
@@ -18,6 +19,7 @@
 void AddGameContentChecks(engine::ContentValidator& validator, const std::filesystem::path& root) {
     AddBossesContentChecks(validator);
     AddCoreContentChecks(validator, root);
+    AddGroundBossContentChecks(validator);
     AddEnemiesContentChecks(validator);
     AddPlayerContentChecks(validator);
     AddShopContentChecks(validator);
