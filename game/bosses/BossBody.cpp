@@ -48,7 +48,7 @@ engine::Routine BossBody::FreezeOff(float time) {
             animator->SetEnabled(true);
         }
     }
-    SetBodyMaterial(_normalMaterial);
+    WearOwnMaterials();
 }
 
 void BossBody::SetBodyMaterial(const std::shared_ptr<engine::Material>& material) {

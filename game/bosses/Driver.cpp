@@ -3,15 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
 
-void Driver::Awake() {
-    EnemyBodyBase::Awake();
-    _ownMaterials.clear();
-    for (const auto& entry : _renderers) {
-        const engine::Renderer* renderer = entry.Get();
-        _ownMaterials.push_back(renderer != nullptr ? renderer->GetSharedMaterial() : nullptr);
-    }
-}
-
 void Driver::Freeze(float time) {
     _freeze = true;
     _material = _freezeMaterial;
@@ -40,11 +31,6 @@ engine::Routine Driver::FreezeOff(float time) {
     if (engine::Animator* animator = _animator.Get()) {
         animator->SetEnabled(true);
     }
-    _material = _normalMaterial;
-    for (size_t index = 0; index < _renderers.size() && index < _ownMaterials.size(); ++index) {
-        if (engine::Renderer* renderer = _renderers[index].Get()) {
-            renderer->SetSharedMaterial(_ownMaterials[index]);
-        }
-    }
+    WearOwnMaterials();
     engine::Trace::Event("Driver", "FreezeOff").Field("name", Name());
 }

@@ -25,13 +25,8 @@ public:
     // Stops the body in its pose, in the freeze material, for `time` seconds of game time.
     void Freeze(float time);
 
-protected:
-    void Awake() override;
-
 private:
     engine::Routine FreezeOff(float time);
 
     engine::Ref<engine::Animator> _animator;
-    // Each part's own material, in the order of the body's renderers: the head is skin, not cloth.
-    std::vector<std::shared_ptr<engine::Material>> _ownMaterials;
 };

@@ -111,7 +111,11 @@ protected:
         for (const auto& part : parts) {
             engine::GameObject& visual = scene.CreateGameObject(part.name, &model.GetTransform());
             visual.GetTransform().SetLocalPosition({0, part.height, 0});
-            visual.AddComponent<engine::SkinnedMeshRenderer>().SetSharedMaterial(skin);
+            engine::SkinnedMeshRenderer& mesh = visual.AddComponent<engine::SkinnedMeshRenderer>();
+            mesh.SetSharedMaterial(part.type == EnemyPartType::Head ? face : skin);
+            if (part.type != EnemyPartType::RightHand) {
+                playerModel.emplace_back(&mesh);
+            }
             engine::GameObject& collider = scene.CreateGameObject("Collider", &visual.GetTransform());
             collider.AddComponent<engine::BoxCollider>().SetSize({0.3f, 0.3f, 0.3f});
             EnemyPart& enemyPart = collider.AddComponent<EnemyPart>();
@@ -124,6 +128,7 @@ protected:
                 Set(shoot, "_weapons", std::vector<EnemyWeaponData>{{&weapon.AddComponent<Weapon>(), BulletType::Bullet, nullptr}});
             }
         }
+        Set(boss, "_playerModel", playerModel);
         Set(boss, "_shield", engine::Ref<engine::Rigidbody>(&Piece(scene, model.GetTransform(), "Shield", 1.2f)));
         Set(boss, "_helmet", engine::Ref<engine::Rigidbody>(&Piece(scene, model.GetTransform(), "Helmet", 2.0f)));
     }
@@ -164,6 +169,9 @@ protected:
     engine::Scene templates{run.engine, "templates", "", engine::Scene::State::Templates};
     std::shared_ptr<engine::Material> skin = std::make_shared<engine::Material>();
     std::shared_ptr<engine::Material> ice = std::make_shared<engine::Material>();
+    // The head wears its own material, as a face is not a jacket.
+    std::shared_ptr<engine::Material> face = std::make_shared<engine::Material>();
+    std::vector<engine::Ref<engine::SkinnedMeshRenderer>> playerModel;
     BossBigEnemy* giant = nullptr;
     BossBody* body = nullptr;
     EnemyShoot* gun = nullptr;
@@ -274,6 +282,27 @@ TEST_F(BossBigEnemyTest, IceFreezesHimForItsTimeAndTheLastPointKillsHimFrozen) {
     PartOf("Torso").Freeze(2.0f, true);
     EXPECT_TRUE(ref->IsDead());
     EXPECT_TRUE(body->IsFrozen());
+}
+
+// After a flash and after a thaw every part is back in its own material, not the torso's.
+TEST_F(BossBigEnemyTest, FlashAndThawGiveEachPartBackItsOwnMaterial) {
+    Build();
+    const auto materialOf = [this](const char* part) {
+        return giant->GetGameObject().GetTransform().Find(std::string("Model/") + part)->GetGameObject()
+            .GetComponent<engine::SkinnedMeshRenderer>()->GetSharedMaterial();
+    };
+    PartOf("Torso").GetDamage(1, true);
+    EXPECT_EQ(materialOf("Head"), body->HitMaterial());
+    Seconds(0.3f);
+    EXPECT_EQ(materialOf("Torso"), skin);
+    EXPECT_EQ(materialOf("Head"), face);
+    Seconds(0.4f);
+    PartOf("Torso").Freeze(1.0f, true);  // also a hit: the flash ends in the ice
+    Seconds(0.3f);
+    EXPECT_EQ(materialOf("Head"), ice);
+    Seconds(1.0f);
+    EXPECT_EQ(materialOf("Torso"), skin);
+    EXPECT_EQ(materialOf("Head"), face);
 }
 
 // Each hit that does not kill stops his gun for the flash and starts it again afterwards.
