@@ -148,6 +148,10 @@ size_t TargetPointer::UpdatePointers(const engine::Camera& camera, const Aggress
             continue;
         }
         _wanted[i] = true;
+        // Shown before it is placed: a rectangle coming on lays itself out from its last place.
+        if (!pointer->GetGameObject().ActiveSelf()) {
+            OutScreen(*pointer);
+        }
         RotatePointer(placement.direction, *pointer);
         // Screen canvases draw in hierarchy order; the depth has no say in it.
         pointer->GetGameObject().GetTransform().SetPosition({placement.position, 0.0f});
