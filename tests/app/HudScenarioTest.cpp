@@ -9,7 +9,9 @@
 
 #include "app/GameSession.h"
 #include "engine/core/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
+#include "engine/core/Transform.h"
 #include "engine/render/GameDisplay.h"
 #include "game/services/MyPoliciesManager.h"
 #include "tests/app/TraceLines.h"
@@ -123,6 +125,18 @@ TEST_F(HudScenarioTest, AnEnemyOutOfViewGetsAPointer) {
         counts.push_back(line["count"]);
     }
     EXPECT_THAT(counts, ::testing::ElementsAre(0, 1));
+    // The view turned right: the pointer sits on the left border and its picture points left.
+    const engine::Transform& pointers = session->Engine().Scenes().FindGameObject("Hud/Pointers")->GetTransform();
+    const engine::Transform* shown = nullptr;
+    for (size_t i = 0; i < pointers.ChildCount(); ++i) {
+        if (pointers.GetChild(i).GetGameObject().ActiveSelf()) {
+            shown = &pointers.GetChild(i);
+        }
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_LT(shown->Position().x, 60.0f);
+    const glm::vec3 pointing = shown->Rotation() * glm::vec3(0, 1, 0);
+    EXPECT_LT(pointing.x, -0.9f);
 }
 
 }  // namespace
