@@ -8,6 +8,7 @@
 #include "game/GameComponents.h"
 #include "game/core/CoreContentRules.h"
 #include "game/enemies/EnemiesContentRules.h"
+#include "game/hud/HudContentRules.h"
 #include "game/player/PlayerContentRules.h"
 #include "game/shop/ShopContentRules.h"
 #include "game/tutorial/TutorialContentRules.h"
@@ -17,6 +18,7 @@
 void AddGameContentChecks(engine::ContentValidator& validator, const std::filesystem::path& root) {
     AddCoreContentChecks(validator, root);
     AddEnemiesContentChecks(validator);
+    AddHudContentChecks(validator);
     AddPlayerContentChecks(validator);
     AddShopContentChecks(validator);
     AddTutorialContentChecks(validator);
