@@ -1,6 +1,7 @@
 #include "game/hud/HudComponents.h"
 
 #include "engine/core/ComponentType.h"
+#include "game/hud/WeaponIndicator.h"
 #include "game/hud/WeaponUI.h"
 #include "game/hud/TargetPointer.h"
 #include "game/hud/PlayerUI.h"
@@ -25,5 +26,6 @@ void RegisterHudComponents() {
     ComponentRegistry::Register<MoneyView>();
     ComponentRegistry::Register<PlayerUI>();
     ComponentRegistry::Register<TargetPointer>();
+    ComponentRegistry::Register<WeaponIndicator>();
     ComponentRegistry::Register<WeaponUI>();
 }

@@ -15,6 +15,7 @@
 #include "game/hud/MoneyView.h"
 #include "game/hud/PlayerUI.h"
 #include "game/hud/TargetPointer.h"
+#include "game/hud/WeaponIndicator.h"
 #include "game/hud/WeaponUI.h"
 #include "game/screens/CanvasGroupBased.h"
 
@@ -57,6 +58,8 @@ void CheckHud(const engine::Scene& scene, std::string_view file, engine::Content
                            {{"_pointer", "the pointer it copies"}, {"_pointersParent", "the parent of the copies (on a screen canvas)"}});
     Require<AimingButtonAnimation>(scene, file, errors, "the drag hint",
                                    {{"aim", "the aim icon that sways"}, {"hand", "the hand that fades"}});
+    Require<WeaponIndicator>(scene, file, errors, "the weapon picture",
+                             {{"_playerShoot", "the hero's shooting, whose bow it shows"}, {"_image", "the image it sets"}});
     Require<WeaponUI>(scene, file, errors, "the weapon picture's swing", {{"_weapon", "the picture it rocks"}});
     Require<MoneyView>(scene, file, errors, "the money counter",
                        {{"viewMoneyText", "the text that shows the balance"}, {"coinIcon", "the coin icon that bounces"}});
