@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "engine/content/ContentErrors.h"
 #include "engine/content/ContentValidator.h"
 #include "engine/core/ComponentType.h"
@@ -43,7 +45,7 @@ void Require(const engine::Scene& scene, std::string_view file, engine::ContentE
     ForEachInScene<T>(scene, [&](const T& component, const std::string& path) {
         for (const Needed& each : needed) {
             if (!IsSet(component, each.field)) {
-                errors.Add({file, path, each.field}, std::string(who) + " needs " + std::string(each.what));
+                errors.Add({file, path, each.field}, fmt::format("{} needs {}", who, each.what));
             }
         }
     });
