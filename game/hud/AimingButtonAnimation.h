@@ -4,7 +4,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Routine.h"
 #include "engine/tween/Sequence.h"
 #include "engine/ui/Image.h"
 
@@ -34,9 +33,7 @@ protected:
     void OnDisable() override;
 
 private:
-    engine::Routine Hint(engine::Ref<engine::Image> handImage, engine::Ref<engine::Image> aimImage);
-    void HandTo(engine::Image& handImage, const glm::vec3& scale, float alpha);
-    void Sway(engine::Image& aimImage);
+    void AppendHand(engine::Sequence& sequence, engine::Image& handImage, const glm::vec3& scale, float alpha) const;
 
     engine::Ref<engine::Image> aim;
     engine::Ref<engine::Image> hand;
@@ -47,5 +44,6 @@ private:
     float handHidedTime = 0.1f;
     glm::vec3 handStartScale{1.0f};
     glm::vec3 handTargetScale{1.5f};
-    engine::Sequence _sway;
+    engine::Sequence _handIn;
+    engine::Sequence _cycle;
 };

@@ -1,7 +1,6 @@
 #include "game/hud/WeaponUI.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/tween/Tween.h"
 #include "engine/tween/TransformTween.h"
 
 void WeaponUI::OnEnable() {
@@ -13,23 +12,13 @@ void WeaponUI::OnEnable() {
     _firstRotation = rest + _vec * _firstAngle;
     _secondRotation = rest + _vec * _secondAngle;
     weapon->SetLocalEulerAngles(_secondRotation);
-    StartRoutine(Move(_weapon));
+    // One tween back and forth for as long as it is enabled: a swing every 2 × moveTime, made
+    // once, so the rocking costs nothing from frame to frame.
+    _swing = engine::TransformTween::LocalRotate(*weapon, _firstRotation, 2.0f * moveTime)
+                 .SetLoops(-1, engine::LoopType::Yoyo)
+                 .SetRealTime();
 }
 
 void WeaponUI::OnDisable() {
-    StopAllRoutines();
-    if (const engine::Transform* weapon = _weapon.Get()) {
-        engine::Tween::KillAll(weapon->GetGameObject());
-    }
-}
-
-engine::Routine WeaponUI::Move(engine::Ref<engine::Transform> weapon) {
-    while (true) {
-        if (engine::Transform* picture = weapon.Get()) {
-            const float swing = 2.0f * moveTime;
-            engine::TransformTween::LocalRotate(*picture, _firstRotation, swing).SetRealTime();
-            engine::TransformTween::LocalRotate(*picture, _secondRotation, swing).SetDelay(swing).SetRealTime();
-        }
-        co_await engine::WaitRealSeconds(4.0f * moveTime);
-    }
+    _swing.Kill();
 }

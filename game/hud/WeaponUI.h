@@ -4,8 +4,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
 
 // Rocks the weapon picture between two angles about `_vec` (from where it stood when enabled),
 // each swing 2 × `moveTime` real seconds, for as long as the component is enabled.
@@ -29,8 +29,6 @@ protected:
     void OnDisable() override;
 
 private:
-    engine::Routine Move(engine::Ref<engine::Transform> weapon);
-
     engine::Ref<engine::Transform> _weapon;
     float _firstAngle = 10.0f;
     float _secondAngle = -10.0f;
@@ -38,4 +36,5 @@ private:
     glm::vec3 _vec{0.0f, 0.0f, 1.0f};
     glm::vec3 _firstRotation{0.0f};
     glm::vec3 _secondRotation{0.0f};
+    engine::Tween _swing;
 };
