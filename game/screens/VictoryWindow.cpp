@@ -37,7 +37,10 @@ void VictoryWindow::OnEnable() {
 }
 
 void VictoryWindow::OnDisable() {
-    MyAdsManager::RewardedDisable(_rewarded);
+    // At a scene's end the ads service may be gone first; its listeners go with it.
+    if (_rewarded.IsSet() && MyAdsManager::Existing() != nullptr) {
+        MyAdsManager::RewardedDisable(_rewarded);
+    }
     _rewarded = {};
 }
 
