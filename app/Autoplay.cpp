@@ -23,6 +23,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/aggressors/Aggressor.h"
 #include "game/aggressors/AggressorWave.h"
+#include "game/bosses/BossHelicopter.h"
 #include "game/core/GameLoop.h"
 #include "game/enemies/EnemyPart.h"
 #include "game/interactive/ArrowBox.h"
@@ -427,6 +428,22 @@ void Autoplay::AddAggressorTargets(Aggressor& aggressor, int rank) {
     }
 }
 
+// A helicopter takes hits on its body only once it faces the hero after its gunners are dead (a
+// late gunner is a head target of his own and goes first); before that arrows on it are wasted.
+void Autoplay::AddHelicopterTargets(BossHelicopter& boss) {
+    const engine::Transform* body = boss.Body();
+    if (!boss.CanGetDamage() || body == nullptr) {
+        return;
+    }
+    engine::Ref<engine::GameObject> owner(&boss.GetGameObject());
+    body->GetGameObject().GetComponents(_colliders);
+    for (engine::Collider* collider : _colliders) {
+        if (!collider->IsTrigger() && collider->IsActiveAndEnabled()) {
+            _candidates.push_back({owner, engine::Ref<engine::Collider>(collider), RANK_BODY});
+        }
+    }
+}
+
 bool Autoplay::ChooseTarget(double now, const glm::vec3& aimFrom) {
     (void)aimFrom;
     _candidates.clear();
@@ -477,6 +494,10 @@ bool Autoplay::ChooseTarget(double now, const glm::vec3& aimFrom) {
         }
     }
     for (Aggressor* aggressor : _aggressors) {
+        if (auto* helicopter = dynamic_cast<BossHelicopter*>(aggressor)) {
+            AddHelicopterTargets(*helicopter);
+            continue;
+        }
         AddAggressorTargets(*aggressor, RANK_HEAD);
     }
 

@@ -6,6 +6,7 @@
 #include "engine/core/Layers.h"
 #include "game/GameAssets.h"
 #include "game/GameComponents.h"
+#include "game/bosses/BossesContentRules.h"
 #include "game/core/CoreContentRules.h"
 #include "game/enemies/EnemiesContentRules.h"
 #include "game/hud/HudContentRules.h"
@@ -16,6 +17,7 @@
 
 // Each game folder adds the rules its own components rely on; new folders are added here.
 void AddGameContentChecks(engine::ContentValidator& validator, const std::filesystem::path& root) {
+    AddBossesContentChecks(validator);
     AddCoreContentChecks(validator, root);
     AddEnemiesContentChecks(validator);
     AddHudContentChecks(validator);
