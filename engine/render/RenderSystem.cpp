@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <array>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -349,7 +350,9 @@ void RenderSystem::AddOverlay() {
         if (batches.empty() || batches.back().texture != quad.texture) {
             batches.push_back({quad.texture, static_cast<uint32_t>(_drawList.overlayVertices.size()), 0});
         }
-        const glm::vec2 corners[4] = {quad.min, {quad.max.x, quad.min.y}, quad.max, {quad.min.x, quad.max.y}};
+        const std::array<glm::vec2, 4> corners =
+            quad.turned ? quad.corners
+                        : std::array<glm::vec2, 4>{quad.min, {quad.max.x, quad.min.y}, quad.max, {quad.min.x, quad.max.y}};
         const glm::vec2 uvs[4] = {quad.uvMin, {quad.uvMax.x, quad.uvMin.y}, quad.uvMax, {quad.uvMin.x, quad.uvMax.y}};
         static constexpr int ORDER[6] = {0, 1, 2, 0, 2, 3};
         for (int corner : ORDER) {
