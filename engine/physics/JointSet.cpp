@@ -84,6 +84,17 @@ void JointSet::JoinWaiting() {
     }
 }
 
+void JointSet::SolveOnlyMovable() {
+    for (Joint* joint : _joints) {
+        btTypedConstraint* constraint = joint->_constraint.get();
+        if (constraint != nullptr) {
+            const bool movable = !joint->_jointedA->isStaticOrKinematicObject() ||
+                                 !joint->_jointedB->isStaticOrKinematicObject();
+            constraint->setEnabled(movable);
+        }
+    }
+}
+
 void JointSet::UnjoinBody(const btRigidBody& body) {
     for (Joint* joint : _joints) {
         if (joint->_jointedA == &body || joint->_jointedB == &body) {
