@@ -18,12 +18,12 @@ void SkinnedMeshRenderer::SetBones(std::vector<Ref<Transform>> bones) {
     _posedFrame = -1;
 }
 
-const std::vector<glm::vec3>& SkinnedMeshRenderer::PosedPositions() {
+const PoolVector<glm::vec3>& SkinnedMeshRenderer::PosedPositions() {
     UpdatePose();
     return _posedPositions;
 }
 
-const std::vector<glm::vec3>& SkinnedMeshRenderer::PosedNormals() {
+const PoolVector<glm::vec3>& SkinnedMeshRenderer::PosedNormals() {
     UpdatePose();
     return _posedNormals;
 }

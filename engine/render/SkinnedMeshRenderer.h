@@ -7,6 +7,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Mesh.h"
@@ -40,8 +41,8 @@ public:
     void SetRootBone(Transform* bone) { _rootBone.Reset(bone); }
 
     // The posed vertices this frame, in world space (one per mesh position).
-    const std::vector<glm::vec3>& PosedPositions();
-    const std::vector<glm::vec3>& PosedNormals();
+    const PoolVector<glm::vec3>& PosedPositions();
+    const PoolVector<glm::vec3>& PosedNormals();
     // The posed mesh in this renderer's own space, as a mesh collider or effect would want it.
     void BakeMesh(MeshData& result);
 
@@ -57,9 +58,9 @@ private:
     std::vector<Ref<Transform>> _bones;
     Ref<Transform> _rootBone;
 
-    std::vector<glm::mat4> _boneMatrices;
-    std::vector<glm::vec3> _posedPositions;
-    std::vector<glm::vec3> _posedNormals;
+    PoolVector<glm::mat4> _boneMatrices;
+    PoolVector<glm::vec3> _posedPositions;
+    PoolVector<glm::vec3> _posedNormals;
     Bounds _worldBounds;
     int64_t _posedFrame = -1;
     uint32_t _posedMeshVersion = 0;
