@@ -14,6 +14,7 @@
 #include "engine/navigation/NavGeometryProviders.h"
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/physics/MeshCollider.h"
+#include "tests/engine/HeapCount.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace engine::test {
@@ -31,8 +32,9 @@ TEST_F(PhysicsWorldTest, DynamicBodiesLandAndWriteTheirPoseBack) {
     EXPECT_NEAR(body.Velocity().y, 0.0f, 0.05f);
 }
 
-// Bullet's bodies, shapes, broadphase proxies and compound children come from the object pool:
-// a body made after one was destroyed takes the blocks that one left.
+// Bullet's bodies, shapes, broadphase proxies and compound children, and the objects' own lists,
+// come from the object pool: bodies made after others were destroyed take the blocks they left,
+// and no heap memory.
 TEST_F(PhysicsWorldTest, BodiesMadeInPlayReuseTheMemoryOfDestroyedOnes) {
     if (!ObjectPool::Reuses()) {
         GTEST_SKIP() << "no reuse under AddressSanitizer";
@@ -60,11 +62,7 @@ TEST_F(PhysicsWorldTest, BodiesMadeInPlayReuseTheMemoryOfDestroyedOnes) {
         Frames(2);
     };
     crateComesAndGoes();
-    const uint64_t heapBefore = ObjectPool::HeapBlocks();
-    for (int round = 0; round < 3; ++round) {
-        crateComesAndGoes();
-    }
-    EXPECT_EQ(ObjectPool::HeapBlocks(), heapBefore);
+    EXPECT_EQ(AllocationsDuring(crateComesAndGoes), 0);
 }
 
 // Built fresh in its own engine each time: a tumbling pile.
