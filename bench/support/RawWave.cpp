@@ -207,8 +207,6 @@ struct RawWave::World {
         } else {
             return;
         }
-        // Joints between two unmoving bodies are switched off in ours; the copy keeps that.
-        copy->setEnabled(original.isEnabled());
         world.addConstraint(copy.get(), true);
         constraints.push_back(std::move(copy));
     }

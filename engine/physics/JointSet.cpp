@@ -84,21 +84,6 @@ void JointSet::JoinWaiting() {
     }
 }
 
-void JointSet::SolveOnlyMovable() {
-    for (Joint* joint : _joints) {
-        btTypedConstraint* constraint = joint->_constraint.get();
-        if (constraint != nullptr) {
-            const btRigidBody& a = *joint->_jointedA;
-            const btRigidBody& b = *joint->_jointedB;
-            // A switched-off joint no longer keeps its bodies from touching: only pairs that
-            // never touch anyway (two unmoving solid bodies, which no pair test sees) go off.
-            const bool unmoving = a.isStaticOrKinematicObject() && b.isStaticOrKinematicObject() &&
-                                  a.hasContactResponse() && b.hasContactResponse();
-            constraint->setEnabled(!unmoving);
-        }
-    }
-}
-
 void JointSet::UnjoinBody(const btRigidBody& body) {
     for (Joint* joint : _joints) {
         if (joint->_jointedA == &body || joint->_jointedB == &body) {

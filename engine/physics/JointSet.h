@@ -23,12 +23,6 @@ public:
     // have changed since the last call.
     void JoinWaiting();
     void BodiesChanged() { _pending = true; }
-    // Switches off, for the solver, the joints whose two bodies are both kinematic or static and
-    // solid (a ragdoll's limbs while its animation drives them): neither can move the other, yet
-    // each would still cost its rows in every iteration. They come back on, in their place in
-    // the world's list and with the frames they were made with, once either body turns dynamic.
-    // Call before each step.
-    void SolveOnlyMovable();
     // Breaks the joints that hold `body`; they wait again.
     void UnjoinBody(const btRigidBody& body);
     // Lets go of every joint (the world is going away).

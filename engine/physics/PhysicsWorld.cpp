@@ -763,7 +763,6 @@ void PhysicsWorld::FixedStep(float deltaTime) {
     Impl& impl = *_impl;
     Flush();
     Sync(deltaTime);
-    impl.joints.SolveOnlyMovable();
     impl.world.stepSimulation(deltaTime, 0, deltaTime);
     WriteBack();
     // Our own writes leave the world and the transforms in step.

@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <btBulletDynamicsCommon.h>
 #include <glm/geometric.hpp>
 
 #include "engine/physics/CapsuleCollider.h"
@@ -72,9 +71,10 @@ TEST_F(JointTest, AThreeBodyRagdollFallsAndStaysJoined) {
     }
 }
 
-TEST_F(JointTest, JointsOfUnmovingBodiesStayOffTheSolverUntilABodyTurnsDynamic) {
+// A ragdoll's joints are made while its limbs are kinematic and the animation moves them; when
+// the limbs fall, one first, the joints hold them as they were when made.
+TEST_F(JointTest, JointsMadeBetweenKinematicLimbsHoldOnceTheyFall) {
     Ground();
-    // An animated arm: both limbs kinematic, as a ragdoll's are before it falls.
     Rigidbody& upper = Limb("Upper", {0, 3.0f, 0}, 0.8f);
     Rigidbody& lower = Limb("Lower", {0, 2.3f, 0}, 0.7f);
     upper.SetIsKinematic(true);
@@ -83,30 +83,25 @@ TEST_F(JointTest, JointsOfUnmovingBodiesStayOffTheSolverUntilABodyTurnsDynamic) 
     elbow.SetAxis({0, 1, 0});
     elbow.SetAnchor({0, 0.35f, 0});
     elbow.SetConnectedBody(&upper);
-    // A kinematic body hung from the world is as unmoving.
-    Rigidbody& lamp = Limb("Lamp", {3, 3, 0}, 0.5f);
-    lamp.SetIsKinematic(true);
-    lamp.GetGameObject().AddComponent<HingeJoint>().SetAnchor({0, 0.25f, 0});
     Frames(1);
     ASSERT_TRUE(elbow.IsJoined());
-    EXPECT_FALSE(elbow.Constraint()->isEnabled());
-    EXPECT_FALSE(lamp.GetComponent<HingeJoint>()->Constraint()->isEnabled());
     const glm::vec3 elbowOnUpper = upper.GetTransform().InverseTransformPoint(lower.GetTransform().TransformPoint({0, 0.35f, 0}));
 
-    // The animation moves the limbs; then the arm falls, one limb first, and the joint holds it
-    // as it was made.
     upper.GetTransform().SetPosition({0, 3.2f, 0});
     lower.GetTransform().SetPosition({0, 2.5f, 0});
     Frames(1);
     lower.SetIsKinematic(false);
     Frames(1);
-    EXPECT_TRUE(elbow.Constraint()->isEnabled());
     EXPECT_LT(Drift(lower, upper, {0, 0.35f, 0}, elbowOnUpper), 0.03f) << "the lower arm hangs from the upper";
     upper.SetIsKinematic(false);
     Frames(240);
     EXPECT_LT(upper.GetTransform().Position().y, 1.0f) << "the arm fell";
     EXPECT_LT(Drift(lower, upper, {0, 0.35f, 0}, elbowOnUpper), 0.03f);
-    EXPECT_FALSE(lamp.GetComponent<HingeJoint>()->Constraint()->isEnabled());
+    for (const Rigidbody* limb : {&upper, &lower}) {
+        for (const Collision& collision : limb->GetGameObject().GetComponent<ContactLog>()->collisions) {
+            EXPECT_EQ(collision.gameObject->Name(), "Ground") << "linked limbs do not collide";
+        }
+    }
 }
 
 TEST_F(JointTest, AHingeToTheWorldTurnsOnlyAboutItsAxisWithinItsLimits) {
