@@ -13,7 +13,7 @@ void SkinnedMeshRenderer::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
     _posedFrame = -1;
 }
 
-void SkinnedMeshRenderer::SetBones(std::vector<Ref<Transform>> bones) {
+void SkinnedMeshRenderer::SetBones(PoolVector<Ref<Transform>> bones) {
     _bones = std::move(bones);
     _posedFrame = -1;
 }

@@ -35,8 +35,8 @@ public:
 
     const std::shared_ptr<Mesh>& GetSharedMesh() const { return _mesh; }
     void SetSharedMesh(std::shared_ptr<Mesh> mesh);
-    const std::vector<Ref<Transform>>& Bones() const { return _bones; }
-    void SetBones(std::vector<Ref<Transform>> bones);
+    const PoolVector<Ref<Transform>>& Bones() const { return _bones; }
+    void SetBones(PoolVector<Ref<Transform>> bones);
     Transform* RootBone() const { return _rootBone.Get(); }
     void SetRootBone(Transform* bone) { _rootBone.Reset(bone); }
 
@@ -55,7 +55,7 @@ private:
     void ComputePose();
 
     std::shared_ptr<Mesh> _mesh;
-    std::vector<Ref<Transform>> _bones;
+    PoolVector<Ref<Transform>> _bones;
     Ref<Transform> _rootBone;
 
     PoolVector<glm::mat4> _boneMatrices;
