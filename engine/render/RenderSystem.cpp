@@ -240,8 +240,8 @@ void RenderSystem::AddSkinnedMeshes() {
         if (!renderer->GetSharedMesh()) {
             continue;
         }
-        const std::vector<glm::vec3>& positions = renderer->PosedPositions();
-        const std::vector<glm::vec3>& normals = renderer->PosedNormals();
+        const auto& positions = renderer->PosedPositions();
+        const auto& normals = renderer->PosedNormals();
         const MeshData& data = renderer->GetSharedMesh()->Data();
         const Color color = Tint(item.material);
         const MaterialMode mode = ModeOf(item.material);
