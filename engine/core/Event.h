@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/ObjectPool.h"
 
 namespace engine {
 
@@ -124,7 +125,12 @@ private:
         static constexpr char tag = 0;
     };
 
+    // Pooled, as the list is: subscriptions a copy makes in play take the blocks of those the
+    // destroyed one dropped.
     struct Entry {
+        static void* operator new(size_t size) { return ObjectPool::Allocate(size); }
+        static void operator delete(void* block, size_t size) { ObjectPool::Free(block, size); }
+
         void* instance = nullptr;
         const void* identity = nullptr;
         uint64_t token = 0;
@@ -135,7 +141,15 @@ private:
         std::function<void(Args...)> function;
     };
 
-    void Add(std::unique_ptr<Entry> entry) { _entries.push_back(std::move(entry)); }
+    void Add(std::unique_ptr<Entry> entry) {
+        // Before the list grows, drop the subscribers whose owners are gone: an event that is
+        // seldom raised (the hero's death) would otherwise keep an entry for every enemy that
+        // ever subscribed to it.
+        if (_raiseDepth == 0 && _entries.size() == _entries.capacity()) {
+            Compact();
+        }
+        _entries.push_back(std::move(entry));
+    }
 
     void MarkRemoved(Entry& entry) {
         if (entry.removedAtRaise == 0) {
@@ -164,7 +178,7 @@ private:
         });
     }
 
-    std::vector<std::unique_ptr<Entry>> _entries;
+    std::vector<std::unique_ptr<Entry>, PoolAllocator<std::unique_ptr<Entry>>> _entries;
     uint64_t _raiseCounter = 0;
     uint64_t _lastToken = 0;
     int _raiseDepth = 0;

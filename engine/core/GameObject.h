@@ -108,8 +108,9 @@ public:
         return nullptr;
     }
 
-    template <typename T>
-    void GetComponents(std::vector<T*>& result) const {
+    // Into a list of any allocator: a PoolVector keeps a copy's lookups off the heap.
+    template <typename T, typename Allocator>
+    void GetComponents(std::vector<T*, Allocator>& result) const {
         result.clear();
         for (const auto& component : _components) {
             if (T* match = detail::ComponentAs<T>(*component)) {
@@ -130,8 +131,8 @@ public:
         return found;
     }
 
-    template <typename T>
-    void GetComponentsInChildren(std::vector<T*>& result, bool includeInactive = false) const {
+    template <typename T, typename Allocator>
+    void GetComponentsInChildren(std::vector<T*, Allocator>& result, bool includeInactive = false) const {
         result.clear();
         VisitSubtree(includeInactive, [&result](Component& component) {
             if (T* match = detail::ComponentAs<T>(component)) {

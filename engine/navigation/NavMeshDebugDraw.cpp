@@ -59,7 +59,7 @@ void NavMeshDebugDraw::AgentPath(const NavMeshAgent& agent) {
     if (!agent.HasPath()) {
         return;
     }
-    const std::vector<glm::vec3>& corners = agent.Path().Corners();
+    const auto& corners = agent.Path().Corners();
     for (size_t i = 1; i < corners.size(); ++i) {
         DebugDraw::AddLine(corners[i - 1] + LIFT, corners[i] + LIFT, PATH_COLOR);
     }

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/FieldType.h"
+#include "engine/core/ObjectPool.h"
 
 namespace engine {
 
@@ -19,11 +20,12 @@ struct EnumTraits<NavMeshPathStatus> {
 // A path over the navigation mesh: its status and its corners, from the start point to the end
 // point (the destination, or for a partial path the reachable point nearest to it). A corner
 // where an off-mesh link starts is followed by the link's end. Reusing one path object for
-// repeated queries keeps its storage, so steady queries allocate nothing.
+// repeated queries keeps its storage, so steady queries allocate nothing; the storage is pooled,
+// so the path of an agent made in play takes the blocks of one destroyed before it.
 class NavMeshPath {
 public:
     NavMeshPathStatus Status() const { return _status; }
-    const std::vector<glm::vec3>& Corners() const { return _corners; }
+    const PoolVector<glm::vec3>& Corners() const { return _corners; }
     // Sum of the distances between consecutive corners.
     float Length() const;
     void ClearCorners();
@@ -33,9 +35,9 @@ private:
     friend class NavMeshAgent;
 
     NavMeshPathStatus _status = NavMeshPathStatus::PathInvalid;
-    std::vector<glm::vec3> _corners;
+    PoolVector<glm::vec3> _corners;
     // The polygons the path crosses, for handing it to an agent.
-    std::vector<uint32_t> _polygons;
+    PoolVector<uint32_t> _polygons;
     glm::vec3 _end{0.0f};
 };
 

@@ -346,7 +346,7 @@ bool NavMeshWorld::CalculatePathFrom(uint32_t startPolygon, const glm::vec3& sta
 }
 
 void NavMeshWorld::StraightPath(const glm::vec3& start, const glm::vec3& end, std::span<const uint32_t> polygons,
-                                std::vector<glm::vec3>& corners) const {
+                                PoolVector<glm::vec3>& corners) const {
     corners.clear();
     if (polygons.empty()) {
         return;

@@ -8,6 +8,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/ObjectPool.h"
+
 class dtCrowd;
 class dtNavMesh;
 class dtNavMeshQuery;
@@ -70,7 +72,7 @@ public:
     bool CalculatePathFrom(uint32_t startPolygon, const glm::vec3& start, const glm::vec3& to, NavMeshPath& path) const;
     // The corners of a path along `polygons` from `start` to `end`, into `corners`.
     void StraightPath(const glm::vec3& start, const glm::vec3& end, std::span<const uint32_t> polygons,
-                      std::vector<glm::vec3>& corners) const;
+                      PoolVector<glm::vec3>& corners) const;
 
     // The area and link id of a polygon (links carry their id, other polygons 0).
     int PolygonArea(uint32_t polygon) const;

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Color.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -14,7 +15,8 @@ namespace engine {
 // object has moved `minVertexDistance` since the last one, and each point fades out `time`
 // seconds of game time after it was dropped. The ribbon faces the camera; its width and colour
 // blend from start (at the object) to end (the oldest point). Storage for `maxPoints` points is
-// taken when the component is created; when full, the oldest point goes first.
+// taken when the component wakes, from the object pool (an arrow copied in play takes the
+// storage of one destroyed before it); when full, the oldest point goes first.
 //
 // Points are updated in the render system's turn whether or not anything is drawn.
 class TrailRenderer final : public Renderer {
@@ -81,7 +83,7 @@ private:
     bool _emitting = true;
     int _maxPoints = 256;
 
-    std::vector<Point> _points;
+    PoolVector<Point> _points;
     int _first = 0;
     int _count = 0;
     glm::vec3 _head{0.0f};

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Ref.h"
 #include "game/enemies/Part.h"
 
@@ -11,7 +10,7 @@
 // hand, the first collider is the one the held weapon hangs under.
 struct BodyPart {
     engine::Ref<engine::GameObject> Visual;
-    std::vector<engine::Ref<Part>> Colliders;
+    engine::PoolVector<engine::Ref<Part>> Colliders;
 
     static void Reflect(auto& type) { type.Field("Visual", &BodyPart::Visual).Field("Colliders", &BodyPart::Colliders); }
 };

@@ -23,7 +23,7 @@ glm::quat YawOnly(const glm::quat& rotation) {
 }  // namespace
 
 void Enemy::Awake() {
-    std::vector<Armor*> pieces;
+    engine::PoolVector<Armor*> pieces;
     GetGameObject().GetComponentsInChildren(pieces);
     _armorSet.assign(pieces.begin(), pieces.end());
     if (_fightPositionTransform.Get() == nullptr) {

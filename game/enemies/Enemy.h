@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include <glm/vec3.hpp>
 
 #include "engine/animation/Animator.h"
@@ -65,7 +63,7 @@ public:
     bool Patrol() const { return _patrol; }
     ::EnemyBody* EnemyBodyComp() const { return _enemyBodyComp.Get(); }
     EnemyPatrolBehaviour* PatrolBehaviour() const { return patrolBehaviour.Get(); }
-    const std::vector<engine::Ref<Armor>>& ArmorSet() const { return _armorSet; }
+    const engine::PoolVector<engine::Ref<Armor>>& ArmorSet() const { return _armorSet; }
     const glm::vec3& FightPosition() const { return _fightPosition; }
 
     const int ThreatAnimHash = engine::Animator::StringToHash("Threat");
@@ -87,7 +85,7 @@ private:
     engine::Ref<engine::Animator> _animator;
     engine::Ref<engine::Transform> _fightPositionTransform;
     bool _patrol = false;
-    std::vector<engine::Ref<Armor>> _armorSet;
+    engine::PoolVector<engine::Ref<Armor>> _armorSet;
     glm::vec3 _fightPosition{0.0f};
     engine::Ref<EnemyPatrolBehaviour> patrolBehaviour;
     engine::Ref<::EnemyBody> _enemyBodyComp;

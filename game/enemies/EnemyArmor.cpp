@@ -2,7 +2,7 @@
 
 namespace {
 
-void Activate(const std::vector<engine::Ref<engine::GameObject>>& pieces) {
+void Activate(const engine::PoolVector<engine::Ref<engine::GameObject>>& pieces) {
     for (const auto& piece : pieces) {
         if (engine::GameObject* object = piece.Get()) {
             object->SetActive(true);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -31,6 +29,6 @@ protected:
 private:
     ArmorSetType _armorSetType = ArmorSetType::WithoutArmor;
     engine::Ref<engine::GameObject> _helmet;
-    std::vector<engine::Ref<engine::GameObject>> _lightSet;
-    std::vector<engine::Ref<engine::GameObject>> _fullArmor;
+    engine::PoolVector<engine::Ref<engine::GameObject>> _lightSet;
+    engine::PoolVector<engine::Ref<engine::GameObject>> _fullArmor;
 };

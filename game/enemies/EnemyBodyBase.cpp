@@ -38,8 +38,7 @@ void EnemyBodyBase::Awake() {
         const engine::SkinnedMeshRenderer* renderer = model.Get();
         _playerModelMaterials.push_back(renderer != nullptr ? renderer->GetSharedMaterial() : nullptr);
     }
-    _hitMaterial = std::make_shared<engine::Material>(_normalMaterial ? *_normalMaterial : engine::Material());
-    _hitMaterial->SetColor(_hitColor);
+    _hitMaterial = nullptr;
 }
 
 void EnemyBodyBase::WearOwnMaterials() {
@@ -101,6 +100,12 @@ void EnemyBodyBase::DeadDemonstration() {
 }
 
 void EnemyBodyBase::ShowHit() {
+    // Made at the first flash, not per copy: plain soldiers never flash, and the copied name
+    // (the material's path) would take heap memory for every soldier a wave makes.
+    if (_hitMaterial == nullptr) {
+        _hitMaterial = std::make_shared<engine::Material>(_normalMaterial ? *_normalMaterial : engine::Material());
+        _hitMaterial->SetColor(_hitColor);
+    }
     DoAtHit();
     for (const auto& model : _playerModel) {
         if (engine::SkinnedMeshRenderer* renderer = model.Get()) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
@@ -55,6 +54,7 @@ public:
     const std::shared_ptr<engine::Material>& CurrentMaterial() const { return _material; }
     const std::shared_ptr<engine::Material>& FreezeMaterial() const { return _freezeMaterial; }
     const std::shared_ptr<engine::Material>& NormalMaterial() const { return _normalMaterial; }
+    // Null until the body's first hit flash.
     const std::shared_ptr<engine::Material>& HitMaterial() const { return _hitMaterial; }
     bool IsFrozen() const { return _freeze; }
     bool IsBurning() const { return _burn; }
@@ -81,14 +81,14 @@ protected:
     std::shared_ptr<engine::Material> _normalMaterial;
     std::shared_ptr<engine::Material> _hitMaterial;
     std::shared_ptr<engine::Material> _material;
-    std::vector<engine::Ref<engine::Renderer>> _renderers;
+    engine::PoolVector<engine::Ref<engine::Renderer>> _renderers;
     // The material of each entry of `_renderers` and of `_playerModel`, taken when created.
-    std::vector<std::shared_ptr<engine::Material>> _ownMaterials;
-    std::vector<std::shared_ptr<engine::Material>> _playerModelMaterials;
+    engine::PoolVector<std::shared_ptr<engine::Material>> _ownMaterials;
+    engine::PoolVector<std::shared_ptr<engine::Material>> _playerModelMaterials;
     bool _freeze = false;
     bool _burn = false;
     engine::RoutineHandle _freezeCor;
-    std::vector<engine::Ref<engine::SkinnedMeshRenderer>> _playerModel;
+    engine::PoolVector<engine::Ref<engine::SkinnedMeshRenderer>> _playerModel;
     engine::Color _hitColor = engine::Color::White();
     float hitColorTime = 0.1f;
 };

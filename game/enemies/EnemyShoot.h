@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -37,7 +35,7 @@ public:
     bool ShootStarted() const { return _shootStarted; }
     bool IsLooping() const { return IsRoutineRunning(_shootLoop); }
     int UsedWeaponIndex() const { return _usedWeaponIndex; }
-    const std::vector<EnemyWeaponData>& Weapons() const { return _weapons; }
+    const engine::PoolVector<EnemyWeaponData>& Weapons() const { return _weapons; }
     // Whether _usedWeaponIndex names an entry of _weapons; an enemy without one never shoots.
     bool HasUsedWeapon() const { return _usedWeaponIndex >= 0 && _usedWeaponIndex < static_cast<int>(_weapons.size()); }
 
@@ -60,5 +58,5 @@ private:
     bool _shootStarted = false;
     engine::Ref<engine::GameObject> _hand;
     int _usedWeaponIndex = 0;
-    std::vector<EnemyWeaponData> _weapons;
+    engine::PoolVector<EnemyWeaponData> _weapons;
 };

@@ -5,7 +5,7 @@
 
 void Ragdoll::Start() {
     _animator = GetComponent<engine::Animator>();
-    std::vector<engine::Rigidbody*> bodies;
+    engine::PoolVector<engine::Rigidbody*> bodies;
     GetGameObject().GetComponentsInChildren(bodies);
     rbParts.clear();
     for (engine::Rigidbody* body : bodies) {

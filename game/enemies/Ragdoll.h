@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/animation/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -15,13 +13,13 @@ class Ragdoll : public engine::Component {
 public:
     void TurnOnRagdoll();
     bool Dead() const { return _dead; }
-    const std::vector<engine::Ref<engine::Rigidbody>>& RbParts() const { return rbParts; }
+    const engine::PoolVector<engine::Ref<engine::Rigidbody>>& RbParts() const { return rbParts; }
 
 protected:
     void Start() override;
 
 private:
     engine::Ref<engine::Animator> _animator;
-    std::vector<engine::Ref<engine::Rigidbody>> rbParts;
+    engine::PoolVector<engine::Ref<engine::Rigidbody>> rbParts;
     bool _dead = false;
 };

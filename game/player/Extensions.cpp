@@ -10,7 +10,7 @@ float Extensions::GetPathRemainingDistance(const engine::NavMeshAgent& navMeshAg
     if (navMeshAgent.PathPending() || navMeshAgent.PathStatus() == engine::NavMeshPathStatus::PathInvalid) {
         return -1.0f;
     }
-    const std::vector<glm::vec3>& corners = navMeshAgent.Path().Corners();
+    const auto& corners = navMeshAgent.Path().Corners();
     if (corners.empty()) {
         return -1.0f;
     }

@@ -66,7 +66,7 @@ void CheckWalkers(const engine::Scene& scene, std::string_view file, engine::Con
 constexpr float LINK_END_TOLERANCE = 1.0f;
 
 bool Crosses(const engine::NavMeshPath& path, const engine::OffMeshLink& link) {
-    const std::vector<glm::vec3>& corners = path.Corners();
+    const auto& corners = path.Corners();
     const glm::vec3 start = link.StartPosition();
     const glm::vec3 end = link.EndPosition();
     const auto near = [](const glm::vec3& a, const glm::vec3& b) { return glm::distance(a, b) < LINK_END_TOLERANCE; };

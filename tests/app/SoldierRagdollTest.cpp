@@ -12,13 +12,20 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectPool.h"
+#include "engine/core/Rotation.h"
 #include "engine/core/MeshData.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObjects.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyBody.h"
 #include "game/enemies/Ragdoll.h"
+#include "game/enemies/Weapon.h"
+#include "tests/engine/HeapCount.h"
 #include "tests/engine/TempFolder.h"
 
 namespace {
@@ -152,6 +159,44 @@ TEST_F(SoldierRagdollTest, ASoldierSwitchedToARagdollFallsAndLiesStillOnTheGroun
         const glm::vec3 onConnected = held.joint->ConnectedBody()->GetTransform().TransformPoint(held.onConnected);
         EXPECT_LT(glm::length(onOwn - onConnected), 0.05f) << held.joint->Name() << " came apart";
     }
+}
+
+// A wave replaces its dead soldiers with fresh copies of the template in play: once copies have
+// come and gone, the next takes the storage they left (its components and their lists, its
+// bodies and joints, its subscriptions, its ragdoll) and no heap memory at all, through the shot
+// that drops it, the fall, the burst and its destruction with the gun it dropped.
+TEST_F(SoldierRagdollTest, ASoldierCopiedShotAndDestroyedAfterWarmOnesTakesNoHeapMemory) {
+    if (!engine::ObjectPool::Reuses()) {
+        GTEST_SKIP() << "no reuse under AddressSanitizer";
+    }
+    Load("ragdoll/SoldierFall.json");
+    engine::ContentErrors errors;
+    std::string error;
+    const engine::GameObject* soldier = session->Content().Templates().Get("templates/enemies/Soldier.json", errors, error);
+    ASSERT_NE(soldier, nullptr) << error << errors.Format();
+    bool fell = false;
+    const auto soldierComesAndGoes = [&] {
+        engine::GameObject& copy = engine::Instantiate(*soldier, {0, 0, 6}, engine::rotation::IDENTITY);
+        Tick(3);
+        const Enemy* enemy = copy.GetComponent<Enemy>();
+        const Weapon* weapon = copy.GetComponentInChildren<Weapon>(true);
+        enemy->EnemyBodyComp()->LosePart(EnemyPartType::Head);
+        Tick(150);
+        fell = enemy->IsDead() && enemy->EnemyBodyComp()->GetRagdoll() != nullptr;
+        engine::Destroy(&copy);
+        if (weapon != nullptr) {
+            engine::Destroy(&weapon->GetGameObject());
+        }
+        Tick(2);
+    };
+    // Three copies first: after them the pool's free lists hold as many blocks of each size as one
+    // copy takes at once (its lists grow through smaller blocks on the way, and its joints reach
+    // Bullet's lists in an order that varies from copy to copy).
+    for (int warm = 0; warm < 3; ++warm) {
+        soldierComesAndGoes();
+        ASSERT_TRUE(fell) << "the shot in the head killed copy " << warm;
+    }
+    EXPECT_EQ(engine::test::AllocationsDuring(soldierComesAndGoes), 0);
 }
 
 }  // namespace

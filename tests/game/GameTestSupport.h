@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FieldType.h"
 #include "engine/core/FrameClock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -17,11 +19,13 @@
 namespace game::test {
 
 // Sets a designer field by its name, as content does (fields are private to their component).
-// T must be the field's own type.
+// T must be the field's own type (a list of the field's allocator, too).
 template <typename T>
 void Set(engine::Component& component, const char* field, const T& value) {
     const engine::ComponentType& type = component.Type();
-    *static_cast<T*>(type.FindField(field)->Address(type.FieldOwner(component))) = value;
+    const engine::Field* found = type.FindField(field);
+    assert(found != nullptr && found->type == &engine::FieldTypeOf<T>() && "Set: no such field, or not of this type");
+    *static_cast<T*>(found->Address(type.FieldOwner(component))) = value;
 }
 
 // An engine with an in-memory trace, for game tests that read what happened.

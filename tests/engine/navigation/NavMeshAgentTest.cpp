@@ -131,7 +131,7 @@ TEST_F(NavMeshAgentTest, RemainingDistanceIsTheSumOfTheCornerDistancesFromTheAge
     ASSERT_TRUE(agent.SetDestination({5, 0, 0}));
     Step();
 
-    const std::vector<glm::vec3>& corners = agent.Path().Corners();
+    const auto& corners = agent.Path().Corners();
     ASSERT_GE(corners.size(), 3u);
     EXPECT_LT(glm::distance(corners.front(), agent.NextPosition()), 1e-4f);
     EXPECT_FLOAT_EQ(agent.RemainingDistance(), CornerSum(corners));

@@ -74,7 +74,7 @@ TEST_F(NavMeshPathTest, JumpLinkJoinsTheFloorsAndShowsInThePath) {
     NavMeshPath path;
     ASSERT_TRUE(navigation.CalculatePath({-8, 0, 1}, {8, 0, 1}, path));
     EXPECT_EQ(path.Status(), NavMeshPathStatus::PathComplete);
-    const std::vector<glm::vec3>& corners = path.Corners();
+    const auto& corners = path.Corners();
     const auto start = std::find_if(corners.begin(), corners.end(),
                                     [](const glm::vec3& corner) { return glm::distance(corner, {-1.7f, 0, 0}) < 1.0f; });
     ASSERT_NE(start, corners.end());

@@ -102,7 +102,7 @@ protected:
         return -1;
     }
 
-    static float CornerSum(const std::vector<glm::vec3>& corners) {
+    static float CornerSum(const engine::PoolVector<glm::vec3>& corners) {
         float sum = 0.0f;
         for (size_t i = 1; i < corners.size(); ++i) {
             sum += glm::distance(corners[i - 1], corners[i]);

@@ -125,7 +125,7 @@ protected:
             if (part.type == EnemyPartType::RightHand) {
                 engine::GameObject& weapon = scene.CreateGameObject("Gun", &collider.GetTransform());
                 weapon.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
-                Set(shoot, "_weapons", std::vector<EnemyWeaponData>{{&weapon.AddComponent<Weapon>(), BulletType::Bullet, nullptr}});
+                Set(shoot, "_weapons", engine::PoolVector<EnemyWeaponData>{{&weapon.AddComponent<Weapon>(), BulletType::Bullet, nullptr}});
             }
         }
         Set(boss, "_playerModel", playerModel);
@@ -171,7 +171,7 @@ protected:
     std::shared_ptr<engine::Material> ice = std::make_shared<engine::Material>();
     // The head wears its own material, as a face is not a jacket.
     std::shared_ptr<engine::Material> face = std::make_shared<engine::Material>();
-    std::vector<engine::Ref<engine::SkinnedMeshRenderer>> playerModel;
+    engine::PoolVector<engine::Ref<engine::SkinnedMeshRenderer>> playerModel;
     BossBigEnemy* giant = nullptr;
     BossBody* body = nullptr;
     EnemyShoot* gun = nullptr;

@@ -262,7 +262,7 @@ private:
                 engine::GameObject& muzzle = scene.CreateGameObject("Muzzle", &gun.GetTransform());
                 muzzle.GetTransform().SetLocalPosition({0, 0, 0.5f});
                 Set(shoot, "_weapons",
-                    std::vector<EnemyWeaponData>{{&weapon, setup.weapon, &muzzle.GetTransform()}});
+                    engine::PoolVector<EnemyWeaponData>{{&weapon, setup.weapon, &muzzle.GetTransform()}});
             }
         }
         Set(shoot, "_usedWeaponIndex", setup.usedWeaponIndex);
@@ -278,8 +278,8 @@ private:
         engine::GameObject& pads = Piece(scene, model.GetTransform(), "Pads", setup.armorHealth);
         Set(armor, "_armorSetType", setup.armor);
         Set(armor, "_helmet", engine::Ref<engine::GameObject>(&helmet));
-        Set(armor, "_lightSet", std::vector<engine::Ref<engine::GameObject>>{&vest});
-        Set(armor, "_fullArmor", std::vector<engine::Ref<engine::GameObject>>{&vest, &pads});
+        Set(armor, "_lightSet", engine::PoolVector<engine::Ref<engine::GameObject>>{&vest});
+        Set(armor, "_fullArmor", engine::PoolVector<engine::Ref<engine::GameObject>>{&vest, &pads});
     }
 
     static engine::GameObject& Piece(engine::Scene& scene, engine::Transform& parent, const char* name, int health) {
