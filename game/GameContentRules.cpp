@@ -9,6 +9,7 @@
 #include "game/core/CoreContentRules.h"
 #include "game/enemies/EnemiesContentRules.h"
 #include "game/player/PlayerContentRules.h"
+#include "game/road/RoadContentRules.h"
 #include "game/shop/ShopContentRules.h"
 #include "game/tutorial/TutorialContentRules.h"
 #include "game/waves/WavesContentRules.h"
@@ -18,6 +19,7 @@ void AddGameContentChecks(engine::ContentValidator& validator, const std::filesy
     AddCoreContentChecks(validator, root);
     AddEnemiesContentChecks(validator);
     AddPlayerContentChecks(validator);
+    AddRoadContentChecks(validator);
     AddShopContentChecks(validator);
     AddTutorialContentChecks(validator);
     AddWavesContentChecks(validator);
