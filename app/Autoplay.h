@@ -17,7 +17,9 @@ class Engine;
 }
 
 class Aggressor;
+class AggressorWave;
 class InteractionObjects;
+class RoadCar;
 
 namespace quiver {
 
@@ -37,6 +39,8 @@ namespace quiver {
 // It takes targets the way a good player would: dynamite with an enemy in its blast first, then
 // the wave's crates (a better arrow), then the enemies of the current wave, heads before bodies
 // where they have body parts; the wave's props left standing are used up before its last enemy.
+// In a road chase the driver of a car beside the hero goes first (his car swerves off and blows
+// up with everyone in it), and a car's weak spots rank with the heads of its gunners.
 // It holds still on a target until the bow has fired and reloaded, gives up for a while on one
 // the crosshair rests on without the bow firing (hidden behind something), lifts the finger
 // while the hero walks, and re-grips (lifts and presses again elsewhere) when a drag would take
@@ -97,6 +101,7 @@ private:
     void Fight(double now);
     bool ChooseTarget(double now, const glm::vec3& aimFrom);
     void AddAggressorTargets(Aggressor& aggressor, int rank);
+    void AddRoadCarTargets(const AggressorWave& wave);
     bool IsBlocked(const engine::Collider& collider, double now) const;
     void Block(const engine::Collider& collider, double until);
     AimError ErrorTo(const engine::Collider& collider) const;
@@ -135,6 +140,7 @@ private:
     std::vector<Blocked> _blocked;
     std::vector<Aggressor*> _aggressors;
     std::vector<InteractionObjects*> _props;
+    std::vector<RoadCar*> _roadCars;
     std::vector<engine::Collider*> _colliders;
     Target _target;
     double _targetSince = 0.0;
