@@ -21,7 +21,7 @@ void CheckRoads(const engine::Scene& scene, std::string_view file, engine::Conte
         const auto& parts = road.RenewableRoad();
         if (parts.size() < 2) {
             errors.Add({file, path, "_renewableRoad"},
-                       fmt::format("the road has {} stretches; at least 2 are needed for the step between them", parts.size()));
+                       fmt::format("the road needs at least 2 stretches for the step between them; it has {}", parts.size()));
         }
         for (size_t i = 0; i < parts.size(); ++i) {
             const engine::Transform* root = parts[i].Transform.Get();

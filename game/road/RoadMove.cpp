@@ -24,8 +24,8 @@ void RoadMove::Awake() {
         _startRb = start->GetComponent<engine::Rigidbody>();
     }
     if (_renewableRoad.size() < 2) {
-        engine::Log::Error("RoadMove on \"{}\": _renewableRoad has {} stretches, at least 2 are needed for the step "
-                           "between them; the road stands",
+        engine::Log::Error("RoadMove on \"{}\": _renewableRoad needs at least 2 stretches for the step between them; "
+                           "it has {}, and the road stands",
                            PathInScene(GetGameObject()), _renewableRoad.size());
         _broken = true;
         return;
@@ -42,15 +42,18 @@ void RoadMove::FixedUpdate() {
     if (_renewableRoad.front().Rb()->Position().x > _maxRange) {
         UpdateRoad();
     }
+    // Everything left on the road is a child of its stretch and rides along with it. A kinematic
+    // move would also drag it by friction, and it would slide ahead at up to twice the road's
+    // speed: the stretches step without pushing.
     const glm::vec3 step = glm::vec3(1.0f, 0.0f, 0.0f) * (GetTime().FixedDeltaTime() * _moveSpeed);
     for (const RoadPart& part : _renewableRoad) {
         if (engine::Rigidbody* rb = part.Rb()) {
-            rb->MovePosition(rb->Position() + step);
+            rb->Teleport(rb->Position() + step);
         }
     }
     if (!_startHide) {
         if (engine::Rigidbody* rb = _startRb.Get()) {
-            rb->MovePosition(rb->Position() + step);
+            rb->Teleport(rb->Position() + step);
         }
     }
 }
@@ -70,7 +73,7 @@ void RoadMove::UpdateRoad() {
     ClearRoadPart(first);
     engine::Rigidbody* rb = first.Rb();
     if (engine::Rigidbody* last = _renewableRoad.back().Rb(); rb != nullptr && last != nullptr) {
-        rb->GetGameObject().GetTransform().SetPosition(last->Position() + _offset);
+        rb->Teleport(last->Position() + _offset);
     }
     engine::Trace::Event("RoadMove", "Recycle").Field("index", first._index);
     std::rotate(_renewableRoad.begin(), _renewableRoad.begin() + 1, _renewableRoad.end());
