@@ -176,14 +176,6 @@ public:
         }
         return count;
     }
-    static int PartsOff(const RoadCar& car, const std::vector<CarPart*>& parts) {
-        (void)car;
-        int count = 0;
-        for (const CarPart* part : parts) {
-            count += part->Destroyed() ? 1 : 0;
-        }
-        return count;
-    }
     static std::vector<CarPart*> LooseParts(const RoadCar& car) {
         std::vector<CarPart*> parts;
         car.GetGameObject().GetComponentsInChildren(parts, true);
