@@ -23,6 +23,11 @@
 #include "engine/ui/UiSystem.h"
 #include "game/aggressors/Aggressor.h"
 #include "game/aggressors/AggressorWave.h"
+#include "game/bosses/BossCar.h"
+#include "game/bosses/BossHelicopter.h"
+#include "game/bosses/BossTank.h"
+#include "game/bosses/DriverPart.h"
+#include "game/bosses/Vehicle.h"
 #include "game/core/GameLoop.h"
 #include "game/enemies/EnemyPart.h"
 #include "game/interactive/ArrowBox.h"
@@ -404,7 +409,39 @@ bool Autoplay::Reachable(const AimError& error) const {
            pitch >= -FloatField(*control, "upX", 30.0f) - SLACK && pitch <= -FloatField(*control, "downX", -30.0f) + SLACK;
 }
 
+// The armoured car and the tank shrug off arrows anywhere but on the pieces that pass hits on:
+// the car's own hull and its driver, the tank's hull and turret. The car's hull is the big
+// target, the driver a small one behind it; everything else on them (wheels, the tank's crushing
+// volumes) is left alone.
+bool Autoplay::AddGroundBossTargets(Aggressor& aggressor, int rank) {
+    const bool car = dynamic_cast<const BossCar*>(&aggressor) != nullptr;
+    if (!car && dynamic_cast<const BossTank*>(&aggressor) == nullptr) {
+        return false;
+    }
+    engine::GameObject& object = aggressor.GetGameObject();
+    const engine::Ref<engine::GameObject> owner(&object);
+    object.GetComponentsInChildren(_colliders);
+    for (engine::Collider* collider : _colliders) {
+        if (collider->IsTrigger() || !collider->IsActiveAndEnabled()) {
+            continue;
+        }
+        const engine::GameObject& piece = collider->GetGameObject();
+        if (car && &piece == &object) {
+            _candidates.push_back({owner, engine::Ref<engine::Collider>(collider), rank});
+        } else if (car && piece.GetComponent<DriverPart>() != nullptr) {
+            _candidates.push_back({owner, engine::Ref<engine::Collider>(collider), std::max(rank, RANK_BODY)});
+        } else if (const Vehicle* vehicle = piece.GetComponentInParent<Vehicle>();
+                   !car && vehicle != nullptr && vehicle->Boss() == &aggressor) {
+            _candidates.push_back({owner, engine::Ref<engine::Collider>(collider), rank});
+        }
+    }
+    return true;
+}
+
 void Autoplay::AddAggressorTargets(Aggressor& aggressor, int rank) {
+    if (AddGroundBossTargets(aggressor, rank)) {
+        return;
+    }
     engine::GameObject& object = aggressor.GetGameObject();
     engine::Ref<engine::GameObject> owner(&object);
     bool hasParts = false;
@@ -459,6 +496,22 @@ void Autoplay::AddRoadCarTargets(const AggressorWave& wave) {
     }
 }
 
+// A helicopter takes hits on its body only once it faces the hero after its gunners are dead (a
+// late gunner is a head target of his own and goes first); before that arrows on it are wasted.
+void Autoplay::AddHelicopterTargets(BossHelicopter& boss) {
+    const engine::Transform* body = boss.Body();
+    if (!boss.CanGetDamage() || body == nullptr) {
+        return;
+    }
+    engine::Ref<engine::GameObject> owner(&boss.GetGameObject());
+    body->GetGameObject().GetComponents(_colliders);
+    for (engine::Collider* collider : _colliders) {
+        if (!collider->IsTrigger() && collider->IsActiveAndEnabled()) {
+            _candidates.push_back({owner, engine::Ref<engine::Collider>(collider), RANK_BODY});
+        }
+    }
+}
+
 bool Autoplay::ChooseTarget(double now, const glm::vec3& aimFrom) {
     (void)aimFrom;
     _candidates.clear();
@@ -509,6 +562,10 @@ bool Autoplay::ChooseTarget(double now, const glm::vec3& aimFrom) {
         }
     }
     for (Aggressor* aggressor : _aggressors) {
+        if (auto* helicopter = dynamic_cast<BossHelicopter*>(aggressor)) {
+            AddHelicopterTargets(*helicopter);
+            continue;
+        }
         AddAggressorTargets(*aggressor, RANK_HEAD);
     }
     AddRoadCarTargets(*fight);

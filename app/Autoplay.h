@@ -18,6 +18,7 @@ class Engine;
 
 class Aggressor;
 class AggressorWave;
+class BossHelicopter;
 class InteractionObjects;
 class RoadCar;
 
@@ -38,7 +39,9 @@ namespace quiver {
 //
 // It takes targets the way a good player would: dynamite with an enemy in its blast first, then
 // the wave's crates (a better arrow), then the enemies of the current wave, heads before bodies
-// where they have body parts; the wave's props left standing are used up before its last enemy.
+// where they have body parts, and bosses where they take damage, only while they do (a
+// helicopter's hull after its gunners; on the armoured car and the tank only the pieces that pass
+// hits on); the wave's props left standing are used up before its last enemy.
 // In a road chase the driver of a car beside the hero goes first (his car swerves off and blows
 // up with everyone in it), and a car's weak spots rank with the heads of its gunners.
 // It holds still on a target until the bow has fired and reloaded, gives up for a while on one
@@ -102,6 +105,9 @@ private:
     bool ChooseTarget(double now, const glm::vec3& aimFrom);
     void AddAggressorTargets(Aggressor& aggressor, int rank);
     void AddRoadCarTargets(const AggressorWave& wave);
+    // Bosses are aimed at where they take damage, and only while they do.
+    void AddHelicopterTargets(BossHelicopter& boss);
+    bool AddGroundBossTargets(Aggressor& aggressor, int rank);
     bool IsBlocked(const engine::Collider& collider, double now) const;
     void Block(const engine::Collider& collider, double until);
     AimError ErrorTo(const engine::Collider& collider) const;

@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "game/aggressors/AggressorsComponents.h"
+#include "game/bosses/BossesComponents.h"
 #include "game/core/CoreComponents.h"
 #include "game/effects/EffectsComponents.h"
 #include "game/enemies/EnemiesComponents.h"
@@ -21,6 +22,7 @@
 // Each game folder registers its own types; new folders are added here.
 void RegisterGameComponents() {
     RegisterAggressorsComponents();
+    RegisterBossesComponents();
     RegisterCoreComponents();
     RegisterEffectsComponents();
     RegisterEnemiesComponents();

@@ -6,6 +6,8 @@
 #include "engine/core/Layers.h"
 #include "game/GameAssets.h"
 #include "game/GameComponents.h"
+#include "game/bosses/BossesContentRules.h"
+#include "game/bosses/GroundBossContentRules.h"
 #include "game/core/CoreContentRules.h"
 #include "game/enemies/EnemiesContentRules.h"
 #include "game/player/PlayerContentRules.h"
@@ -16,7 +18,9 @@
 
 // Each game folder adds the rules its own components rely on; new folders are added here.
 void AddGameContentChecks(engine::ContentValidator& validator, const std::filesystem::path& root) {
+    AddBossesContentChecks(validator);
     AddCoreContentChecks(validator, root);
+    AddGroundBossContentChecks(validator);
     AddEnemiesContentChecks(validator);
     AddPlayerContentChecks(validator);
     AddRoadContentChecks(validator);

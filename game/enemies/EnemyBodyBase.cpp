@@ -29,8 +29,26 @@ void EnemyBodyBase::Awake() {
             _renderers.emplace_back(renderer);
         }
     }
+    _ownMaterials.clear();
+    for (const auto& entry : _renderers) {
+        _ownMaterials.push_back(entry->GetSharedMaterial());
+    }
+    _playerModelMaterials.clear();
+    for (const auto& model : _playerModel) {
+        const engine::SkinnedMeshRenderer* renderer = model.Get();
+        _playerModelMaterials.push_back(renderer != nullptr ? renderer->GetSharedMaterial() : nullptr);
+    }
     _hitMaterial = std::make_shared<engine::Material>(_normalMaterial ? *_normalMaterial : engine::Material());
     _hitMaterial->SetColor(_hitColor);
+}
+
+void EnemyBodyBase::WearOwnMaterials() {
+    _material = _normalMaterial;
+    for (size_t index = 0; index < _renderers.size(); ++index) {
+        if (engine::Renderer* renderer = _renderers[index].Get()) {
+            renderer->SetSharedMaterial(_ownMaterials[index]);
+        }
+    }
 }
 
 void EnemyBodyBase::DestroyBodyPart(const BodyPart& bodyPart) {
@@ -102,9 +120,10 @@ engine::Routine EnemyBodyBase::HitFlash() {
             }
         }
     } else {
-        for (const auto& model : _playerModel) {
-            if (engine::SkinnedMeshRenderer* renderer = model.Get()) {
-                renderer->SetSharedMaterial(_normalMaterial);
+        // Each mesh goes back to its own material, not the torso's: a head is not a jacket.
+        for (size_t index = 0; index < _playerModel.size(); ++index) {
+            if (engine::SkinnedMeshRenderer* renderer = _playerModel[index].Get()) {
+                renderer->SetSharedMaterial(_playerModelMaterials[index]);
             }
         }
     }

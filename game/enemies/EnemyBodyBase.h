@@ -65,6 +65,9 @@ protected:
     virtual void DoAfterHit() {}
 
     engine::Routine HitFlash();
+    // Puts each part back in the material it had when the body was created (a body may dress its
+    // parts differently: skin, jacket, trousers) and makes the normal material current.
+    void WearOwnMaterials();
 
     BodyPart _leftLeg;
     BodyPart _rightLeg;
@@ -79,6 +82,9 @@ protected:
     std::shared_ptr<engine::Material> _hitMaterial;
     std::shared_ptr<engine::Material> _material;
     std::vector<engine::Ref<engine::Renderer>> _renderers;
+    // The material of each entry of `_renderers` and of `_playerModel`, taken when created.
+    std::vector<std::shared_ptr<engine::Material>> _ownMaterials;
+    std::vector<std::shared_ptr<engine::Material>> _playerModelMaterials;
     bool _freeze = false;
     bool _burn = false;
     engine::RoutineHandle _freezeCor;
