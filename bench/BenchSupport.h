@@ -18,6 +18,10 @@ namespace bench {
 // support/CountingAllocator.cpp). CountAllocation adds one made through another allocator.
 uint64_t AllocationCount();
 void CountAllocation();
+// Keeps the call sites of the allocations made while on, and prints the `top` most frequent,
+// their counts divided by `per` (the frames recorded).
+void RecordAllocationSites(bool record);
+void PrintAllocationSites(size_t top, double per);
 
 // Prints the usual console report and keeps each benchmark's time per iteration and counters, so
 // a benchmark program can compare figures measured in the same run. With repetitions the median

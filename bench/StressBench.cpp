@@ -10,11 +10,14 @@
 //
 // Profile the measured frames only:
 //   valgrind --tool=callgrind --toggle-collect='*StressFrame*' build/release/bench/StressBench
-//       --benchmark_filter=BM_StressWave$
+//       --benchmark_filter=BM_StressWave/
+// and the call sites of their allocations:
+//   QUIVER_ALLOCATION_SITES=20 build/release/bench/StressBench --benchmark_filter=BM_StressWave/
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +29,7 @@
 
 #include <unistd.h>
 
+#include <btBulletDynamicsCommon.h>
 #include <glm/geometric.hpp>
 
 #include "app/GameSession.h"
@@ -39,6 +43,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Rotation.h"
 #include "engine/core/SceneObjects.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -48,6 +53,7 @@
 #include "game/enemies/Bullet.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyBody.h"
+#include "game/enemies/Weapon.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerShoot.h"
 #include "game/projectiles/Arrow.h"
@@ -161,8 +167,8 @@ public:
             Spawn();
         }
         int falling = 0;
-        for (const engine::Ref<Enemy>& enemy : _dying) {
-            falling += enemy.Get() != nullptr && enemy->GetGameObject().ActiveInHierarchy() ? 1 : 0;
+        for (const Soldier& soldier : _dying) {
+            falling += soldier.enemy.Get() != nullptr && soldier.enemy->GetGameObject().ActiveInHierarchy() ? 1 : 0;
         }
         // One at a time, so that the falls are spread out rather than all at once.
         if (falling < RAGDOLLS && _arena.Engine().GetTime().FrameCount() % 3 == 0) {
@@ -178,13 +184,13 @@ public:
     };
     void Count(Census& census) {
         ++census.samples;
-        for (const engine::Ref<Enemy>& enemy : _living) {
-            census.living += enemy.Get() != nullptr ? 1 : 0;
-            const engine::NavMeshAgent* agent = enemy.Get() != nullptr ? enemy->Agent() : nullptr;
+        for (const Soldier& soldier : _living) {
+            census.living += soldier.enemy.Get() != nullptr ? 1 : 0;
+            const engine::NavMeshAgent* agent = soldier.enemy.Get() != nullptr ? soldier.enemy->Agent() : nullptr;
             census.running += agent != nullptr && agent->Enabled() ? 1 : 0;
         }
-        for (const engine::Ref<Enemy>& enemy : _dying) {
-            census.falling += enemy.Get() != nullptr && enemy->GetGameObject().ActiveInHierarchy() ? 1 : 0;
+        for (const Soldier& soldier : _dying) {
+            census.falling += soldier.enemy.Get() != nullptr && soldier.enemy->GetGameObject().ActiveInHierarchy() ? 1 : 0;
         }
         for (const engine::Ref<Arrow>& arrow : _arrows) {
             census.arrows += arrow.Get() != nullptr && !arrow->FlyEnded() ? 1 : 0;
@@ -202,13 +208,19 @@ public:
     int Spawned() const { return _spawned; }
 
 private:
+    // A soldier and the gun he drops when he dies, which leaves his hierarchy for the scene's root.
+    struct Soldier {
+        engine::Ref<Enemy> enemy;
+        engine::Ref<engine::GameObject> weapon;
+    };
+
     float Random(float low, float high) { return _arena.Engine().Rng().Range(low, high); }
 
     // Moves the dead to the dying, and destroys the dying whose burst is over (they are switched
-    // off then), as a level would destroy them with their wave.
+    // off then) with their dropped guns, as a level would destroy them with their wave.
     void Sort() {
         for (size_t index = 0; index < _living.size();) {
-            Enemy* enemy = _living[index].Get();
+            Enemy* enemy = _living[index].enemy.Get();
             if (enemy == nullptr || enemy->IsDead()) {
                 _dying.push_back(_living[index]);
                 _living[index] = _living.back();
@@ -218,10 +230,13 @@ private:
             }
         }
         for (size_t index = 0; index < _dying.size();) {
-            Enemy* enemy = _dying[index].Get();
+            Enemy* enemy = _dying[index].enemy.Get();
             if (enemy == nullptr || !enemy->GetGameObject().ActiveInHierarchy()) {
                 if (enemy != nullptr) {
                     engine::Destroy(&enemy->GetGameObject());
+                }
+                if (engine::GameObject* weapon = _dying[index].weapon.Get()) {
+                    engine::Destroy(weapon);
                 }
                 _dying[index] = _dying.back();
                 _dying.pop_back();
@@ -242,14 +257,16 @@ private:
         SetReference(*enemy, "_fightPositionTransform", &spot.GetTransform());
         copy.GetTransform().SetParent(nullptr, true);
         enemy->StartAggro();
-        _living.emplace_back(enemy);
+        const Weapon* weapon = copy.GetComponentInChildren<Weapon>(true);
+        _living.push_back({enemy, weapon != nullptr ? &weapon->GetGameObject() : nullptr});
         ++_spawned;
     }
 
     // A shot in the head: the soldier drops as a ragdoll and bursts once the fall has ended.
     void Drop() {
-        for (const engine::Ref<Enemy>& enemy : _living) {
-            if (enemy.Get() != nullptr && !enemy->IsDead() && enemy->EnemyBodyComp() != nullptr) {
+        for (const Soldier& soldier : _living) {
+            Enemy* enemy = soldier.enemy.Get();
+            if (enemy != nullptr && !enemy->IsDead() && enemy->EnemyBodyComp() != nullptr) {
                 enemy->EnemyBodyComp()->LosePart(EnemyPartType::Head);
                 return;
             }
@@ -277,8 +294,8 @@ private:
     engine::GameObject* _arrow = nullptr;
     engine::GameObject* _staging = nullptr;
     std::vector<engine::GameObject*> _spots;
-    std::vector<engine::Ref<Enemy>> _living;
-    std::vector<engine::Ref<Enemy>> _dying;
+    std::vector<Soldier> _living;
+    std::vector<Soldier> _dying;
     std::vector<engine::Ref<Arrow>> _arrows;
     int _spawned = 0;
 };
@@ -371,9 +388,18 @@ struct Figures {
     std::array<double, PARTS> partMicroseconds{};
     int living = 0;
     int spawned = 0;
+    int objectsBefore = 0;  // Bullet's objects as the measured frames start and end: the wave holds steady.
+    int objectsAfter = 0;
     StressWave::Census census;
 };
 Figures g_figures;
+
+// QUIVER_ALLOCATION_SITES=<count> prints the most frequent call sites of the measured frames'
+// allocations (recording them slows those frames: take times from a run without it).
+size_t AllocationSitesWanted() {
+    const char* wanted = std::getenv("QUIVER_ALLOCATION_SITES");
+    return wanted != nullptr ? static_cast<size_t>(std::max(0, std::atoi(wanted))) : 0;
+}
 
 // The measured frames, then as many again with the split by engine part (timing each turn costs
 // a little, so the split is taken apart from the frame times).
@@ -382,13 +408,20 @@ void BM_StressWave(benchmark::State& state) {
     std::vector<double> frames;
     frames.reserve(MEASURED);
     const int spawnedBefore = running.wave.Spawned();
+    const double fixedBefore = running.arena.Engine().GetTime().FixedTime();
+    const engine::PhysicsWorld& physics = *running.arena.Engine().System<engine::PhysicsWorld>();
+    g_figures.objectsBefore = physics.BulletWorld().getNumCollisionObjects();
     const uint64_t before = bench::AllocationCount();
+    bench::RecordAllocationSites(AllocationSitesWanted() > 0);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         StressFrame(running);
         frames.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
+    bench::RecordAllocationSites(false);
+    g_figures.objectsAfter = physics.BulletWorld().getNumCollisionObjects();
     const uint64_t allocations = bench::AllocationCount() - before;
+    const double fixedSteps = (running.arena.Engine().GetTime().FixedTime() - fixedBefore) / engine::Time::FIXED_DELTA;
     const int spawned = running.wave.Spawned() - spawnedBefore;
 
     SystemTimes times(running.arena.Engine());
@@ -416,6 +449,8 @@ void BM_StressWave(benchmark::State& state) {
     state.counters["p99_us"] = g_figures.p99Microseconds;
     state.counters["allocations_per_frame"] = g_figures.allocationsPerFrame;
     state.counters["soldiers_spawned"] = spawned;
+    // The headless clock gives every frame one fixed step: frames of different runs do the same work.
+    state.counters["fixed_steps_per_frame"] = fixedSteps / static_cast<double>(frames.size());
 }
 BENCHMARK(BM_StressWave)->Iterations(MEASURED)->Unit(benchmark::kMicrosecond);
 
@@ -458,16 +493,19 @@ int main(int argc, char** argv) {
         if (results.Ran(wave)) {
             std::printf("Stress wave (%d soldiers, %d arrows, %d ragdolls; %d frames after %d): mean %.1f us, "
                         "p99 %.1f us (targets 1000 and 2000 us); %.2f heap allocations a frame; "
-                        "%d soldiers replaced\n",
+                        "%d soldiers replaced; %.2f physics steps a frame\n",
                         SOLDIERS, ARROWS, RAGDOLLS, MEASURED, WARM_UP, results.Counter(wave, "mean_us"),
                         results.Counter(wave, "p99_us"), results.Counter(wave, "allocations_per_frame"),
-                        static_cast<int>(results.Counter(wave, "soldiers_spawned")));
+                        static_cast<int>(results.Counter(wave, "soldiers_spawned")),
+                        results.Counter(wave, "fixed_steps_per_frame"));
             const StressWave::Census& census = g_figures.census;
             const double samples = std::max(census.samples, 1);
             std::printf("On average: %.1f soldiers alive, %.1f of them running, %.1f falling; %.1f arrows and %.1f bullets "
                         "in flight; the hero ready to shoot %.0f %% of the time\n",
                         census.living / samples, census.running / samples, census.falling / samples,
                         census.arrows / samples, census.bullets / samples, 100.0 * census.heroReady / samples);
+            std::printf("Physics world: %d objects as the measured frames start, %d as they end\n", g_figures.objectsBefore,
+                        g_figures.objectsAfter);
             double total = 0.0;
             for (const double part : g_figures.partMicroseconds) {
                 total += part;
@@ -477,6 +515,9 @@ int main(int argc, char** argv) {
                 std::printf("  %-30s %8.1f us  %5.1f %%\n", PART_NAMES[part], g_figures.partMicroseconds[part],
                             100.0 * g_figures.partMicroseconds[part] / total);
             }
+        }
+        if (results.Ran(wave) && AllocationSitesWanted() > 0) {
+            bench::PrintAllocationSites(AllocationSitesWanted(), MEASURED);
         }
         const std::string paired = "BM_StressWavePaired/iterations:1";
         bench::PrintPaired(results, paired, "Stress wave frame against Bullet and Detour alone (target <= 1.25)");

@@ -10,6 +10,7 @@
 #include "game/bosses/GroundBossContentRules.h"
 #include "game/core/CoreContentRules.h"
 #include "game/enemies/EnemiesContentRules.h"
+#include "game/hud/HudContentRules.h"
 #include "game/player/PlayerContentRules.h"
 #include "game/road/RoadContentRules.h"
 #include "game/shop/ShopContentRules.h"
@@ -22,6 +23,7 @@ void AddGameContentChecks(engine::ContentValidator& validator, const std::filesy
     AddCoreContentChecks(validator, root);
     AddGroundBossContentChecks(validator);
     AddEnemiesContentChecks(validator);
+    AddHudContentChecks(validator);
     AddPlayerContentChecks(validator);
     AddRoadContentChecks(validator);
     AddShopContentChecks(validator);

@@ -164,7 +164,7 @@ void Animator::Bind() {
         _bound = true;
         return;
     }
-    std::vector<std::string_view> paths;
+    PoolVector<std::string_view> paths;
     const auto& layers = _controller->Layers();
     _clipBones.resize(layers.size());
     for (size_t layer = 0; layer < layers.size(); ++layer) {
@@ -215,7 +215,7 @@ void Animator::Bind() {
     _bound = true;
 }
 
-bool Animator::FirstReport(std::vector<int>& reported, int hash) {
+bool Animator::FirstReport(PoolVector<int>& reported, int hash) {
     if (std::find(reported.begin(), reported.end(), hash) != reported.end()) {
         return false;
     }
@@ -604,15 +604,15 @@ void Animator::CollectPass(const AnimationClip& clip, float from, float to, bool
     }
 }
 
-void Animator::SampleState(size_t layer, int state, double time, std::vector<BonePose>& pose,
-                           std::vector<uint8_t>& mask) {
+void Animator::SampleState(size_t layer, int state, double time, PoolVector<BonePose>& pose,
+                           PoolVector<uint8_t>& mask) {
     std::fill(mask.begin(), mask.end(), uint8_t{0});
     const AnimationClip* clip = _controller->Layers()[layer].states[static_cast<size_t>(state)].clip.get();
     if (clip == nullptr) {
         return;
     }
     const float clipTime = clip->ClipTime(time);
-    const std::vector<uint16_t>& bones = _clipBones[layer][static_cast<size_t>(state)];
+    const PoolVector<uint16_t>& bones = _clipBones[layer][static_cast<size_t>(state)];
     for (size_t curve = 0; curve < bones.size(); ++curve) {
         const uint16_t bone = bones[curve];
         if (bone == NO_BONE) {

@@ -16,6 +16,7 @@
 #include "engine/animation/AnimatorParameters.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldType.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
@@ -185,7 +186,7 @@ private:
     // Reports, once per parameter, why writing it failed.
     void ReportIfFailed(bool written, int hash, AnimatorParameterType type, std::string_view name);
     // True the first time a problem with `hash` comes up, so each is reported once.
-    static bool FirstReport(std::vector<int>& reported, int hash);
+    static bool FirstReport(PoolVector<int>& reported, int hash);
     const std::string& ControllerName() const;
     void EnsureRuntime();
     void ResetRuntime();
@@ -200,7 +201,7 @@ private:
     void CollectPass(const AnimationClip& clip, float from, float to, bool inclusiveStart);
 
     void SamplePose();
-    void SampleState(size_t layer, int state, double time, std::vector<BonePose>& pose, std::vector<uint8_t>& mask);
+    void SampleState(size_t layer, int state, double time, PoolVector<BonePose>& pose, PoolVector<uint8_t>& mask);
     void BlendLayer(size_t layer, float weight);
     void WritePose();
     void ComputeRootMotion(const LayerRun& run);
@@ -214,31 +215,31 @@ private:
     std::string _rootBone;
 
     AnimatorParameters _parameters;
-    std::vector<LayerRun> _layers;
-    std::vector<Bone> _bones;
+    PoolVector<LayerRun> _layers;
+    PoolVector<Bone> _bones;
     // Per layer, per state: the bone index (into _bones) of each of the clip's curves.
-    std::vector<std::vector<std::vector<uint16_t>>> _clipBones;
+    PoolVector<PoolVector<PoolVector<uint16_t>>> _clipBones;
     // Per base-layer state: the clip's curve index of the root bone, or -1.
-    std::vector<int> _rootCurves;
+    PoolVector<int> _rootCurves;
     int _rootBoneIndex = -1;
     bool _bound = false;
     const AnimatorController* _runtimeController = nullptr;
 
-    std::vector<BonePose> _pose;
-    std::vector<uint8_t> _poseMask;
-    std::vector<BonePose> _layerPose;
-    std::vector<uint8_t> _layerMask;
-    std::vector<BonePose> _samplePose;
-    std::vector<uint8_t> _sampleMask;
+    PoolVector<BonePose> _pose;
+    PoolVector<uint8_t> _poseMask;
+    PoolVector<BonePose> _layerPose;
+    PoolVector<uint8_t> _layerMask;
+    PoolVector<BonePose> _samplePose;
+    PoolVector<uint8_t> _sampleMask;
 
     glm::vec3 _deltaPosition{0.0f};
     glm::quat _deltaRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
-    std::vector<EventHandler> _handlers;
-    std::vector<PendingEvent> _pendingEvents;
-    std::vector<int> _reportedEvents;
-    std::vector<int> _reportedParameters;
-    std::vector<int> _reportedStates;
+    PoolVector<EventHandler> _handlers;
+    PoolVector<PendingEvent> _pendingEvents;
+    PoolVector<int> _reportedEvents;
+    PoolVector<int> _reportedParameters;
+    PoolVector<int> _reportedStates;
 
     AnimationSystem* _system = nullptr;
     uint32_t _systemSlot = UINT32_MAX;

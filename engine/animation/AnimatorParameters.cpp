@@ -26,6 +26,7 @@ void AnimatorParameters::Reset(const AnimatorController* controller) {
     if (controller == nullptr) {
         return;
     }
+    _values.reserve(controller->Parameters().size());
     for (const AnimatorParameter& parameter : controller->Parameters()) {
         Value value;
         value.hash = parameter.hash;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/animation/AnimatorController.h"
+#include "engine/core/ObjectPool.h"
 
 namespace engine {
 
@@ -50,7 +51,7 @@ private:
     Value Read(int hash, AnimatorParameterType type) const;
     Value* Writable(int hash, AnimatorParameterType type);
 
-    std::vector<Value> _values;
+    PoolVector<Value> _values;
 };
 
 }  // namespace engine

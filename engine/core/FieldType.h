@@ -156,8 +156,9 @@ void* MemberAddress(const Field& field, void* owner) {
 
 template <typename T>
 struct IsVector : std::false_type {};
-template <typename E>
-struct IsVector<std::vector<E>> : std::true_type {
+// Any allocator: a list may keep its elements in pooled storage (PoolVector).
+template <typename E, typename A>
+struct IsVector<std::vector<E, A>> : std::true_type {
     using Element = E;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectPool.h"
 
 namespace engine {
 
@@ -185,7 +186,7 @@ private:
     Scene* _scene = nullptr;
     uint32_t _sceneSlot = 0;
     Transform* _transform = nullptr;
-    std::vector<std::unique_ptr<Component>> _components;
+    std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>> _components;
 };
 
 template <typename T>

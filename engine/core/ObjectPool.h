@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -16,7 +17,7 @@ namespace engine {
 class ObjectPool {
 public:
     static constexpr size_t GRANULE = 16;
-    static constexpr size_t LARGEST_BLOCK = 4096;  // Larger objects go to the heap each time.
+    static constexpr size_t LARGEST_BLOCK = 65536;  // Larger blocks go to the heap each time.
 
     // False under AddressSanitizer, where no block is reused.
     static bool Reuses();
@@ -28,5 +29,29 @@ public:
     static uint64_t HeapBlocks();
     static uint64_t ReusedBlocks();
 };
+
+// A standard allocator over ObjectPool, for the lists an object keeps (its components, its
+// children, a body's colliders): a copy made in play takes the blocks of the lists of the one
+// destroyed before it.
+template <typename T>
+class PoolAllocator {
+public:
+    using value_type = T;
+
+    PoolAllocator() = default;
+    template <typename U>
+    PoolAllocator(const PoolAllocator<U>&) {}  // NOLINT: converting, as allocators are.
+
+    T* allocate(size_t count) { return static_cast<T*>(ObjectPool::Allocate(count * sizeof(T))); }
+    void deallocate(T* block, size_t count) { ObjectPool::Free(block, count * sizeof(T)); }
+
+    template <typename U>
+    bool operator==(const PoolAllocator<U>&) const {
+        return true;
+    }
+};
+
+template <typename T>
+using PoolVector = std::vector<T, PoolAllocator<T>>;
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectPool.h"
 
 namespace engine {
 
@@ -98,7 +99,7 @@ private:
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
+    std::vector<Transform*, PoolAllocator<Transform*>> _children;
     static inline uint64_t s_changeCount = 0;
     static inline uint64_t s_hierarchyChangeCount = 0;
 

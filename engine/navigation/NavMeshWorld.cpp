@@ -357,6 +357,8 @@ void NavMeshWorld::StraightPath(const glm::vec3& start, const glm::vec3& end, st
     _query->findStraightPath(startPoint, endPoint, polygons.data(), static_cast<int>(polygons.size()),
                              _cornerPoints.data(), _cornerFlags.data(), _cornerPolygons.data(), &count,
                              MAX_PATH_CORNERS);
+    // One more than the corners: an agent's path puts where it stands in front.
+    corners.reserve(static_cast<size_t>(count) + 1);
     for (int i = 0; i < count; ++i) {
         corners.emplace_back(_cornerPoints[i * 3], _cornerPoints[i * 3 + 1], _cornerPoints[i * 3 + 2]);
     }

@@ -9,6 +9,8 @@
 #include <btBulletDynamicsCommon.h>
 #include <glm/vec3.hpp>
 
+#include "engine/core/ObjectPool.h"
+
 namespace engine {
 
 class Collider;
@@ -19,6 +21,9 @@ namespace detail {
 
 // A collider's Bullet shape and whatever the shape reads from (mesh memory).
 struct ColliderShape {
+    static void* operator new(size_t size) { return ObjectPool::Allocate(size); }
+    static void operator delete(void* block, size_t size) { ObjectPool::Free(block, size); }
+
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionShape> unscaled;
     std::unique_ptr<btStridingMeshInterface> triangles;
@@ -30,13 +35,17 @@ struct ColliderShape {
 // One object in the Bullet world: either a Rigidbody with its colliders as one compound shape,
 // or a collider on its own (a static collider or a trigger).
 struct PhysicsBody {
+    // Bodies come and go with the objects of play: their records reuse each other's blocks.
+    static void* operator new(size_t size) { return ObjectPool::Allocate(size); }
+    static void operator delete(void* block, size_t size) { ObjectPool::Free(block, size); }
+
     std::unique_ptr<btRigidBody> body;
     // Rigidbody bodies: one child per collider, in `colliders` order.
     std::unique_ptr<btCompoundShape> compound;
     Rigidbody* rigidbody = nullptr;
     // Static colliders and triggers: the collider itself.
     Collider* solo = nullptr;
-    std::vector<Collider*> colliders;
+    std::vector<Collider*, PoolAllocator<Collider*>> colliders;
     Transform* transform = nullptr;
     uint64_t transformVersion = 0;
     // The body's origin (its centre of mass) in its transform's frame, without scale.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include <LinearMath/btAlignedAllocator.h>
 #include <glm/geometric.hpp>
 
 #include "engine/core/DebugDraw.h"
@@ -12,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletDebugDrawer.h"
@@ -30,6 +32,32 @@ namespace {
 using bullet::ToBt;
 using bullet::ToGlm;
 
+// Bullet's memory (bodies, shapes, broadphase proxies and tree nodes, compound children,
+// constraints) comes from ObjectPool's free lists, so that bodies made and destroyed in play
+// reuse the blocks of those before them. Bullet frees with the pointer alone: each block starts
+// with its size, in a header that keeps the alignment Bullet's allocator builds on.
+constexpr size_t BULLET_HEADER = ObjectPool::GRANULE;
+
+void* BulletAllocate(size_t size) {
+    const size_t total = size + BULLET_HEADER;
+    void* block = ObjectPool::Allocate(total);
+    *static_cast<size_t*>(block) = total;
+    return static_cast<char*>(block) + BULLET_HEADER;
+}
+
+void BulletFree(void* memory) {
+    if (memory != nullptr) {
+        char* block = static_cast<char*>(memory) - BULLET_HEADER;
+        ObjectPool::Free(block, *reinterpret_cast<const size_t*>(block));
+    }
+}
+
+// Set while the program starts, before Bullet allocates anything: a block must be freed by the
+// allocator that made it.
+[[maybe_unused]] const bool g_bulletMemoryPooled = [] {
+    btAlignedAllocSetCustom(BulletAllocate, BulletFree);
+    return true;
+}();
 
 constexpr float MIN_MASS = 1e-7f;
 constexpr size_t RESERVE_BODIES = 1024;
@@ -85,6 +113,7 @@ struct PhysicsWorld::Impl {
 };
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine), _impl(std::make_unique<Impl>()) {
+    assert(g_bulletMemoryPooled && "Bullet's allocator is set before the first world");
     _impl->world.setGravity(ToBt(_impl->gravity));
     _impl->world.getPairCache()->setOverlapFilterCallback(&_impl->filter);
     _impl->world.setDebugDrawer(&_impl->drawer);
@@ -120,7 +149,7 @@ void PhysicsWorld::DetachAll() {
     while (!impl.bodies.empty()) {
         PhysicsBody& body = *impl.bodies.back();
         Collider* solo = body.solo;
-        std::vector<Collider*> colliders = std::move(body.colliders);
+        auto colliders = std::move(body.colliders);
         if (solo != nullptr) {
             colliders.push_back(solo);
         }
@@ -309,7 +338,7 @@ void PhysicsWorld::DetachCollider(Collider& collider) {
     // Bullet moves the last child into the removed one's place and the list follows, so that
     // queries right after this see the body without the collider.
     const int index = collider._childIndex;
-    std::vector<Collider*>& colliders = body->colliders;
+    auto& colliders = body->colliders;
     if (index >= 0) {
         const int last = body->compound->getNumChildShapes() - 1;
         body->compound->removeChildShapeByIndex(index);

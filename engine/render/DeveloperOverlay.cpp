@@ -206,6 +206,29 @@ DeveloperOverlay::~DeveloperOverlay() {
     ImGui::DestroyContext();
 }
 
+void DeveloperOverlay::OfferAction(std::string_view name) {
+    for (const Action& action : _actions) {
+        if (action.name == name) {
+            return;
+        }
+    }
+    _actions.push_back({std::string(name), false});
+}
+
+bool DeveloperOverlay::TakeAction(std::string_view name) {
+    for (Action& action : _actions) {
+        if (action.name == name && action.pressed) {
+            action.pressed = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+void DeveloperOverlay::ClearActions() {
+    _actions.clear();
+}
+
 void DeveloperOverlay::Draw(Engine& engine) {
     // A smoothed figure reads better than one that jumps every frame.
     _frameMilliseconds += (engine.GetTime().UnscaledDeltaTime() * 1000.0f - _frameMilliseconds) * 0.1f;
@@ -233,6 +256,13 @@ void DeveloperOverlay::Draw(Engine& engine) {
             ImGui::Text("draw calls %d (shadow %d), renderers %d, particles %d", stats.drawCalls, stats.shadowDrawCalls,
                         stats.visibleRenderers, stats.particles);
         }
+        for (Action& action : _actions) {
+            if (ImGui::Button(action.name.c_str())) {
+                action.pressed = true;
+            }
+            ImGui::SameLine();
+        }
+        ImGui::NewLine();
         DrawScene("Scene", engine.Scenes().ActiveScene());
         DrawScene("Persistent", engine.Scenes().PersistentScene());
     }

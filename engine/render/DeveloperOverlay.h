@@ -1,6 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -34,6 +37,15 @@ public:
     // shortcuts work only then, never in play.
     static bool Shown() { return _shown; }
 
+    // Buttons the game offers on the overlay (once, when its part of the scene is made; offering a
+    // name again keeps one button). A press waits until the game takes it in its own frame, so
+    // what the action does runs among the game's hooks, never while the overlay draws.
+    static void OfferAction(std::string_view name);
+    // True once for each press of the button `name` (only ever while the overlay is shown).
+    static bool TakeAction(std::string_view name);
+    // Forgets the offered buttons and their presses (a test's clean slate).
+    static void ClearActions();
+
     // Draws over the finished frame, before the swap.
     void Draw(Engine& engine);
 
@@ -45,7 +57,13 @@ private:
     // Whether a window point lies on the overlay as last drawn.
     bool Covers(int x, int y) const;
 
+    struct Action {
+        std::string name;
+        bool pressed = false;
+    };
+
     static inline bool _shown = false;
+    static inline std::vector<Action> _actions;
 
     Window& _window;
     bool _visible = false;

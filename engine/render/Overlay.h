@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -26,10 +27,14 @@ public:
         Color color = Color::White();
         // Not owned, and must live until the frame is drawn; null draws the colour alone.
         const Texture* texture = nullptr;
+        // A turned quad: its four corners counter-clockwise from the one at uvMin (the corners of
+        // min and max are then ignored).
+        bool turned = false;
+        std::array<glm::vec2, 4> corners{};
     };
 
     void AddQuad(const Quad& quad) { _quads.push_back(quad); }
-    void AddRect(glm::vec2 min, glm::vec2 max, const Color& color) { _quads.push_back({min, max, {0, 0}, {1, 1}, color, nullptr}); }
+    void AddRect(glm::vec2 min, glm::vec2 max, const Color& color) { _quads.push_back({min, max, {0, 0}, {1, 1}, color, nullptr, false, {}}); }
     const std::vector<Quad>& Quads() const { return _quads; }
     void Clear() { _quads.clear(); }
 

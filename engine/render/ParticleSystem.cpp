@@ -47,7 +47,7 @@ Color Multiply(const Color& a, const Color& b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-size_t PickTriangle(const std::vector<float>& cumulativeAreas, float pick) {
+size_t PickTriangle(const PoolVector<float>& cumulativeAreas, float pick) {
     const auto found = std::lower_bound(cumulativeAreas.begin(), cumulativeAreas.end(), pick);
     return std::min(static_cast<size_t>(found - cumulativeAreas.begin()), cumulativeAreas.size() - 1);
 }
@@ -272,8 +272,8 @@ void ParticleSystem::SampleSurface() {
         Log::Warning("ParticleSystem on '{}': skinned-mesh shape without a skinned mesh; emitting from a sphere", Name());
         return;
     }
-    const std::vector<glm::vec3>& positions = renderer->PosedPositions();
-    const std::vector<glm::vec3>& normals = renderer->PosedNormals();
+    const auto& positions = renderer->PosedPositions();
+    const auto& normals = renderer->PosedNormals();
     const std::vector<uint32_t>& indices = renderer->GetSharedMesh()->Data().indices;
     float total = 0.0f;
     for (size_t index = 0; index + 2 < indices.size(); index += 3) {

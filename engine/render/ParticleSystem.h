@@ -8,6 +8,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/FieldType.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/render/ParticleSystemRenderer.h"
@@ -210,7 +211,7 @@ private:
     int _randomSeed = 0;
 
     mutable Ref<ParticleSystemRenderer> _renderer;
-    std::vector<Particle> _particles;
+    PoolVector<Particle> _particles;
     int _aliveCount = 0;
     bool _emitting = false;
     double _time = 0.0;
@@ -220,9 +221,9 @@ private:
     Random _random;
     // The emitting surface, posed at Play: three world corners and normals per triangle, and
     // the running sum of triangle areas for picking by area.
-    std::vector<glm::vec3> _surfacePositions;
-    std::vector<glm::vec3> _surfaceNormals;
-    std::vector<float> _surfaceAreas;
+    PoolVector<glm::vec3> _surfacePositions;
+    PoolVector<glm::vec3> _surfaceNormals;
+    PoolVector<float> _surfaceAreas;
 };
 
 }  // namespace engine

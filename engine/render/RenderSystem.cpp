@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <array>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -239,8 +240,8 @@ void RenderSystem::AddSkinnedMeshes() {
         if (!renderer->GetSharedMesh()) {
             continue;
         }
-        const std::vector<glm::vec3>& positions = renderer->PosedPositions();
-        const std::vector<glm::vec3>& normals = renderer->PosedNormals();
+        const auto& positions = renderer->PosedPositions();
+        const auto& normals = renderer->PosedNormals();
         const MeshData& data = renderer->GetSharedMesh()->Data();
         const Color color = Tint(item.material);
         const MaterialMode mode = ModeOf(item.material);
@@ -349,7 +350,9 @@ void RenderSystem::AddOverlay() {
         if (batches.empty() || batches.back().texture != quad.texture) {
             batches.push_back({quad.texture, static_cast<uint32_t>(_drawList.overlayVertices.size()), 0});
         }
-        const glm::vec2 corners[4] = {quad.min, {quad.max.x, quad.min.y}, quad.max, {quad.min.x, quad.max.y}};
+        const std::array<glm::vec2, 4> corners =
+            quad.turned ? quad.corners
+                        : std::array<glm::vec2, 4>{quad.min, {quad.max.x, quad.min.y}, quad.max, {quad.min.x, quad.max.y}};
         const glm::vec2 uvs[4] = {quad.uvMin, {quad.uvMax.x, quad.uvMin.y}, quad.uvMax, {quad.uvMin.x, quad.uvMax.y}};
         static constexpr int ORDER[6] = {0, 1, 2, 0, 2, 3};
         for (int corner : ORDER) {

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/ObjectPool.h"
 #include "engine/render/ActiveList.h"
 
 namespace engine {
@@ -40,7 +41,10 @@ void Renderer::SetMaterial(std::shared_ptr<Material> material) {
 
 std::shared_ptr<Material> Renderer::GetMaterial() {
     if (!_ownsMaterial) {
-        auto copy = _sharedMaterial ? std::make_shared<Material>(*_sharedMaterial) : std::make_shared<Material>();
+        // Copies come and go with the objects of play: their blocks are pooled.
+        const PoolAllocator<Material> pool;
+        auto copy = _sharedMaterial ? std::allocate_shared<Material>(pool, *_sharedMaterial)
+                                    : std::allocate_shared<Material>(pool);
         copy->SetName((_sharedMaterial ? _sharedMaterial->Name() : std::string("Default")) + " (Instance)");
         _sharedMaterial = std::move(copy);
         _ownsMaterial = true;

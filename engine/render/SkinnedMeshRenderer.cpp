@@ -13,17 +13,17 @@ void SkinnedMeshRenderer::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
     _posedFrame = -1;
 }
 
-void SkinnedMeshRenderer::SetBones(std::vector<Ref<Transform>> bones) {
+void SkinnedMeshRenderer::SetBones(PoolVector<Ref<Transform>> bones) {
     _bones = std::move(bones);
     _posedFrame = -1;
 }
 
-const std::vector<glm::vec3>& SkinnedMeshRenderer::PosedPositions() {
+const PoolVector<glm::vec3>& SkinnedMeshRenderer::PosedPositions() {
     UpdatePose();
     return _posedPositions;
 }
 
-const std::vector<glm::vec3>& SkinnedMeshRenderer::PosedNormals() {
+const PoolVector<glm::vec3>& SkinnedMeshRenderer::PosedNormals() {
     UpdatePose();
     return _posedNormals;
 }

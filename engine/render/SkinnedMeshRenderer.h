@@ -7,6 +7,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Mesh.h"
@@ -34,14 +35,14 @@ public:
 
     const std::shared_ptr<Mesh>& GetSharedMesh() const { return _mesh; }
     void SetSharedMesh(std::shared_ptr<Mesh> mesh);
-    const std::vector<Ref<Transform>>& Bones() const { return _bones; }
-    void SetBones(std::vector<Ref<Transform>> bones);
+    const PoolVector<Ref<Transform>>& Bones() const { return _bones; }
+    void SetBones(PoolVector<Ref<Transform>> bones);
     Transform* RootBone() const { return _rootBone.Get(); }
     void SetRootBone(Transform* bone) { _rootBone.Reset(bone); }
 
     // The posed vertices this frame, in world space (one per mesh position).
-    const std::vector<glm::vec3>& PosedPositions();
-    const std::vector<glm::vec3>& PosedNormals();
+    const PoolVector<glm::vec3>& PosedPositions();
+    const PoolVector<glm::vec3>& PosedNormals();
     // The posed mesh in this renderer's own space, as a mesh collider or effect would want it.
     void BakeMesh(MeshData& result);
 
@@ -54,12 +55,12 @@ private:
     void ComputePose();
 
     std::shared_ptr<Mesh> _mesh;
-    std::vector<Ref<Transform>> _bones;
+    PoolVector<Ref<Transform>> _bones;
     Ref<Transform> _rootBone;
 
-    std::vector<glm::mat4> _boneMatrices;
-    std::vector<glm::vec3> _posedPositions;
-    std::vector<glm::vec3> _posedNormals;
+    PoolVector<glm::mat4> _boneMatrices;
+    PoolVector<glm::vec3> _posedPositions;
+    PoolVector<glm::vec3> _posedNormals;
     Bounds _worldBounds;
     int64_t _posedFrame = -1;
     uint32_t _posedMeshVersion = 0;

@@ -90,10 +90,17 @@ void UiPlatformBridge::Render() {
         const Texture* texture = batch.texture;
         for (uint32_t v = batch.firstVertex; v + 3 < batch.firstVertex + batch.vertexCount; v += 4) {
             const UiDrawList::Vertex& a = list.vertices[v];
+            const UiDrawList::Vertex& b = list.vertices[v + 1];
             const UiDrawList::Vertex& c = list.vertices[v + 2];
+            const UiDrawList::Vertex& d = list.vertices[v + 3];
             Overlay::Quad quad;
             quad.min = {a.position.x, a.position.y};
             quad.max = {c.position.x, c.position.y};
+            // A turned graphic (an edge pointer) keeps its corners; an upright one stays a box.
+            if (b.position.y != a.position.y || d.position.x != a.position.x) {
+                quad.turned = true;
+                quad.corners = {glm::vec2(a.position), glm::vec2(b.position), glm::vec2(c.position), glm::vec2(d.position)};
+            }
             quad.uvMin = a.uv;
             quad.uvMax = c.uv;
             quad.color = a.color;

@@ -1,6 +1,9 @@
 #include "game/core/MoneyHandler.h"
 
+#include <limits>
+
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 
 IntDataValueSavable& MoneyHandler::MoneyData() {
     // Made once per run of the engine, like the class's first use in a run of the app.
@@ -13,12 +16,15 @@ IntDataValueSavable& MoneyHandler::MoneyData() {
 }
 
 bool MoneyHandler::AddMoney(int addedValue) {
-    if (addedValue < 0) {
-        engine::Log::Error("ArgumentOutOfRange_BadAddedValue: cannot add {} money", addedValue);
+    IntDataValueSavable& money = MoneyData();
+    // A sum past the largest int would wrap to a negative balance.
+    if (addedValue < 0 || addedValue > std::numeric_limits<int>::max() - money.Value()) {
+        engine::Log::Error("ArgumentOutOfRange_BadAddedValue: cannot add {} money to a balance of {}", addedValue,
+                           money.Value());
         return false;
     }
-    IntDataValueSavable& money = MoneyData();
     money.SetValue(money.Value() + addedValue);
+    engine::Trace::Event("MoneyHandler", "Add").Field("value", addedValue).Field("balance", money.Value());
     OnValueAdded.Raise(addedValue);
     OnValueChanged.Raise(money.Value());
     return true;

@@ -80,6 +80,7 @@ public:
     float ReloadTime() const { return _reloadTime; }
     float BulletSpeed() const { return _bulletSpeed; }
     engine::GameObject* ActiveWeapon() const { return _weapon.Get(); }
+    WeaponType GetWeaponType() const { return _weaponType; }
 
 protected:
     void Awake() override;

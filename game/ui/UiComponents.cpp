@@ -1,6 +1,11 @@
 #include "game/ui/UiComponents.h"
 
 #include "engine/core/ComponentType.h"
+#include "game/ui/MultiplierBonusPanel.h"
+#include "game/ui/HideSettingsButton.h"
+#include "game/ui/FpsCounterDevOption.h"
+#include "game/ui/DevPanelWindow.h"
+#include "game/ui/DevAddMoney.h"
 #include "game/ui/DevLoadLevelButton.h"
 #include "game/ui/MyButton.h"
 #include "game/ui/PopIn.h"
@@ -16,4 +21,9 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<RestartButton>();
     ComponentRegistry::Register<SettingButton>();
     ComponentRegistry::Register<VibroButton>();
+    ComponentRegistry::Register<DevAddMoney>();
+    ComponentRegistry::Register<DevPanelWindow>();
+    ComponentRegistry::Register<FpsCounterDevOption>();
+    ComponentRegistry::Register<HideSettingsButton>();
+    ComponentRegistry::Register<MultiplierBonusPanel>();
 }

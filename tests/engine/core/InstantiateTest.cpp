@@ -46,7 +46,7 @@ public:
     Ref<Transform> head;       // inside the copied subtree
     Ref<GameObject> lookout;   // outside it
     Ref<Guard> partner;        // a component inside it
-    std::vector<Ref<GameObject>> friends;
+    PoolVector<Ref<GameObject>> friends;  // a list in pooled storage
     Drop drop;
     int notAField = 0;
 

@@ -71,6 +71,39 @@ TEST_F(JointTest, AThreeBodyRagdollFallsAndStaysJoined) {
     }
 }
 
+// A ragdoll's joints are made while its limbs are kinematic and the animation moves them; when
+// the limbs fall, one first, the joints hold them as they were when made.
+TEST_F(JointTest, JointsMadeBetweenKinematicLimbsHoldOnceTheyFall) {
+    Ground();
+    Rigidbody& upper = Limb("Upper", {0, 3.0f, 0}, 0.8f);
+    Rigidbody& lower = Limb("Lower", {0, 2.3f, 0}, 0.7f);
+    upper.SetIsKinematic(true);
+    lower.SetIsKinematic(true);
+    CharacterJoint& elbow = lower.GetGameObject().AddComponent<CharacterJoint>();
+    elbow.SetAxis({0, 1, 0});
+    elbow.SetAnchor({0, 0.35f, 0});
+    elbow.SetConnectedBody(&upper);
+    Frames(1);
+    ASSERT_TRUE(elbow.IsJoined());
+    const glm::vec3 elbowOnUpper = upper.GetTransform().InverseTransformPoint(lower.GetTransform().TransformPoint({0, 0.35f, 0}));
+
+    upper.GetTransform().SetPosition({0, 3.2f, 0});
+    lower.GetTransform().SetPosition({0, 2.5f, 0});
+    Frames(1);
+    lower.SetIsKinematic(false);
+    Frames(1);
+    EXPECT_LT(Drift(lower, upper, {0, 0.35f, 0}, elbowOnUpper), 0.03f) << "the lower arm hangs from the upper";
+    upper.SetIsKinematic(false);
+    Frames(240);
+    EXPECT_LT(upper.GetTransform().Position().y, 1.0f) << "the arm fell";
+    EXPECT_LT(Drift(lower, upper, {0, 0.35f, 0}, elbowOnUpper), 0.03f);
+    for (const Rigidbody* limb : {&upper, &lower}) {
+        for (const Collision& collision : limb->GetGameObject().GetComponent<ContactLog>()->collisions) {
+            EXPECT_EQ(collision.gameObject->Name(), "Ground") << "linked limbs do not collide";
+        }
+    }
+}
+
 TEST_F(JointTest, AHingeToTheWorldTurnsOnlyAboutItsAxisWithinItsLimits) {
     // A door hanging from the world at its left edge, pushed about the vertical axis.
     Rigidbody& door = DynamicBox("Door", {0.5f, 1, 0}, {1, 2, 0.1f});

@@ -1,16 +1,20 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <LinearMath/btAlignedAllocator.h>
 #include <glm/geometric.hpp>
 
 #include "engine/RegisterEngineComponents.h"
 #include "engine/core/DebugDraw.h"
 #include "engine/core/Engine.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/navigation/NavGeometry.h"
 #include "engine/navigation/NavGeometryProviders.h"
 #include "engine/navigation/NavMeshBuilder.h"
 #include "engine/physics/MeshCollider.h"
+#include "tests/engine/HeapCount.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace engine::test {
@@ -26,6 +30,39 @@ TEST_F(PhysicsWorldTest, DynamicBodiesLandAndWriteTheirPoseBack) {
     Frames(120);
     EXPECT_NEAR(body.GetTransform().Position().y, 0.5f, 0.02f);
     EXPECT_NEAR(body.Velocity().y, 0.0f, 0.05f);
+}
+
+// Bullet's bodies, shapes, broadphase proxies and compound children, and the objects' own lists,
+// come from the object pool: bodies made after others were destroyed take the blocks they left,
+// and no heap memory.
+TEST_F(PhysicsWorldTest, BodiesMadeInPlayReuseTheMemoryOfDestroyedOnes) {
+    if (!ObjectPool::Reuses()) {
+        GTEST_SKIP() << "no reuse under AddressSanitizer";
+    }
+    void* bullet = btAlignedAlloc(100, 16);
+    btAlignedFree(bullet);
+    const uint64_t reusedBefore = ObjectPool::ReusedBlocks();
+    void* again = btAlignedAlloc(100, 16);
+    EXPECT_EQ(again, bullet);
+    EXPECT_EQ(ObjectPool::ReusedBlocks(), reusedBefore + 1) << "Bullet allocates through the pool";
+    btAlignedFree(again);
+
+    Ground();
+    // A falling crate with a handle, then a crate hung from it, made and destroyed in turn.
+    const auto crateComesAndGoes = [this] {
+        Rigidbody& crate = DynamicBox("Crate", {0, 3, 0});
+        Object("Handle", {0, 3.6f, 0}, &crate.GetTransform()).AddComponent<SphereCollider>().SetRadius(0.1f);
+        Rigidbody& hung = DynamicSphere("Hung", {0, 2, 0}, 0.3f);
+        hung.GetGameObject().AddComponent<CharacterJoint>().SetConnectedBody(&crate);
+        Frames(3);
+        crate.SetIsKinematic(true);
+        Frames(2);
+        Destroy(&crate.GetGameObject());
+        Destroy(&hung.GetGameObject());
+        Frames(2);
+    };
+    crateComesAndGoes();
+    EXPECT_EQ(AllocationsDuring(crateComesAndGoes), 0);
 }
 
 // Built fresh in its own engine each time: a tumbling pile.

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/core/MoneyHandler.h"
 #include "game/core/Settings.h"
 #include "game/core/Statistics.h"
@@ -53,6 +55,28 @@ TEST_F(SavedDataTest, MoneyReachesTheStoreOnlyWhenSaved) {
     game::test::TracedEngine again;
     again.engine.OpenStore(path);
     EXPECT_EQ(MoneyHandler::MoneyData().Value(), 7);
+}
+
+// An amount that would carry the balance past the largest int is refused like a negative one:
+// the balance, the events and the trace stay as they were.
+TEST_F(SavedDataTest, AddingPastTheLargestBalanceIsRefused) {
+    game::test::TracedEngine run;
+    run.engine.OpenStore(path);
+    constexpr int largest = std::numeric_limits<int>::max();
+    ASSERT_TRUE(MoneyHandler::AddMoney(largest - 10));
+    int raised = 0;
+    MoneyHandler::OnValueAdded.Subscribe(nullptr, [&](int) { ++raised; });
+    EXPECT_FALSE(MoneyHandler::AddMoney(11));
+    EXPECT_FALSE(MoneyHandler::AddMoney(largest));
+    EXPECT_EQ(MoneyHandler::MoneyData().Value(), largest - 10);
+    EXPECT_TRUE(MoneyHandler::AddMoney(10));  // exactly to the largest is fine
+    EXPECT_EQ(MoneyHandler::MoneyData().Value(), largest);
+    EXPECT_EQ(raised, 1);
+    MoneyHandler::OnValueAdded.Clear();
+    const std::vector<nlohmann::json> adds = run.Lines("MoneyHandler");
+    ASSERT_EQ(adds.size(), 2u);
+    EXPECT_EQ(adds[1]["value"], 10);
+    EXPECT_EQ(adds[1]["balance"], largest);
 }
 
 TEST_F(SavedDataTest, StatisticsAndSettingsPersist) {
