@@ -36,6 +36,9 @@
 #include "game/player/ControlSystem.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerShoot.h"
+#include "game/road/CarPart.h"
+#include "game/road/DeadCarPart.h"
+#include "game/road/RoadCar.h"
 #include "game/waves/WaveController.h"
 
 namespace quiver {
@@ -199,6 +202,7 @@ Autoplay::Autoplay(engine::Engine& engine, Mode mode, uint64_t seed)
     _blocked.reserve(16);
     _aggressors.reserve(32);
     _props.reserve(32);
+    _roadCars.reserve(16);
     _colliders.reserve(32);
     _engine.AddSystem(*this);
 }
@@ -464,6 +468,34 @@ void Autoplay::AddAggressorTargets(Aggressor& aggressor, int rank) {
     }
 }
 
+// The cars that have come up beside the hero: their drivers before anyone else, their weak spots
+// as their gunners' heads. Cars still waiting down the road are left until they come.
+void Autoplay::AddRoadCarTargets(const AggressorWave& wave) {
+    wave.GetGameObject().GetComponentsInChildren(_roadCars);
+    for (RoadCar* car : _roadCars) {
+        if (car->IsDead() || !car->IsSent()) {
+            continue;
+        }
+        if (Enemy* driver = car->Driver(); driver != nullptr && !driver->IsDead()) {
+            AddAggressorTargets(*driver, RANK_PROP);
+        }
+        car->GetGameObject().GetComponentsInChildren(_colliders);
+        for (engine::Collider* collider : _colliders) {
+            if (collider->IsTrigger() || !collider->IsActiveAndEnabled()) {
+                continue;
+            }
+            const engine::GameObject& holder = collider->GetGameObject();
+            const CarPart* part = holder.GetComponentInParent<CarPart>();
+            const bool weak = (part != nullptr && part->CriticalPart() && !part->Destroyed()) ||
+                              holder.GetComponentInParent<DeadCarPart>() != nullptr;
+            if (weak) {
+                _candidates.push_back({engine::Ref<engine::GameObject>(&car->GetGameObject()),
+                                       engine::Ref<engine::Collider>(collider), RANK_HEAD});
+            }
+        }
+    }
+}
+
 // A helicopter takes hits on its body only once it faces the hero after its gunners are dead (a
 // late gunner is a head target of his own and goes first); before that arrows on it are wasted.
 void Autoplay::AddHelicopterTargets(BossHelicopter& boss) {
@@ -536,6 +568,7 @@ bool Autoplay::ChooseTarget(double now, const glm::vec3& aimFrom) {
         }
         AddAggressorTargets(*aggressor, RANK_HEAD);
     }
+    AddRoadCarTargets(*fight);
 
     // The best: the lowest rank, then the quickest to turn to. The present target is kept while
     // nothing ranks above it, so the aim does not wander between equals.

@@ -17,8 +17,10 @@ class Engine;
 }
 
 class Aggressor;
+class AggressorWave;
 class BossHelicopter;
 class InteractionObjects;
+class RoadCar;
 
 namespace quiver {
 
@@ -40,6 +42,8 @@ namespace quiver {
 // where they have body parts, and bosses where they take damage, only while they do (a
 // helicopter's hull after its gunners; on the armoured car and the tank only the pieces that pass
 // hits on); the wave's props left standing are used up before its last enemy.
+// In a road chase the driver of a car beside the hero goes first (his car swerves off and blows
+// up with everyone in it), and a car's weak spots rank with the heads of its gunners.
 // It holds still on a target until the bow has fired and reloaded, gives up for a while on one
 // the crosshair rests on without the bow firing (hidden behind something), lifts the finger
 // while the hero walks, and re-grips (lifts and presses again elsewhere) when a drag would take
@@ -100,6 +104,7 @@ private:
     void Fight(double now);
     bool ChooseTarget(double now, const glm::vec3& aimFrom);
     void AddAggressorTargets(Aggressor& aggressor, int rank);
+    void AddRoadCarTargets(const AggressorWave& wave);
     // Bosses are aimed at where they take damage, and only while they do.
     void AddHelicopterTargets(BossHelicopter& boss);
     bool AddGroundBossTargets(Aggressor& aggressor, int rank);
@@ -141,6 +146,7 @@ private:
     std::vector<Blocked> _blocked;
     std::vector<Aggressor*> _aggressors;
     std::vector<InteractionObjects*> _props;
+    std::vector<RoadCar*> _roadCars;
     std::vector<engine::Collider*> _colliders;
     Target _target;
     double _targetSince = 0.0;

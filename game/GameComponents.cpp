@@ -11,6 +11,7 @@
 #include "game/pools/PoolsComponents.h"
 #include "game/projectiles/ProjectilesComponents.h"
 #include "game/range/RangeComponents.h"
+#include "game/road/RoadComponents.h"
 #include "game/screens/ScreensComponents.h"
 #include "game/services/ServicesComponents.h"
 #include "game/shop/ShopComponents.h"
@@ -31,6 +32,7 @@ void RegisterGameComponents() {
     RegisterPoolsComponents();
     RegisterProjectilesComponents();
     RegisterRangeComponents();
+    RegisterRoadComponents();
     RegisterScreensComponents();
     RegisterServicesComponents();
     RegisterShopComponents();

@@ -12,6 +12,7 @@
 #include "game/enemies/EnemiesContentRules.h"
 #include "game/hud/HudContentRules.h"
 #include "game/player/PlayerContentRules.h"
+#include "game/road/RoadContentRules.h"
 #include "game/shop/ShopContentRules.h"
 #include "game/tutorial/TutorialContentRules.h"
 #include "game/waves/WavesContentRules.h"
@@ -24,6 +25,7 @@ void AddGameContentChecks(engine::ContentValidator& validator, const std::filesy
     AddEnemiesContentChecks(validator);
     AddHudContentChecks(validator);
     AddPlayerContentChecks(validator);
+    AddRoadContentChecks(validator);
     AddShopContentChecks(validator);
     AddTutorialContentChecks(validator);
     AddWavesContentChecks(validator);

@@ -660,6 +660,7 @@ void PhysicsWorld::SyncBody(PhysicsBody& body, bool stepping) {
         RemoveFromBullet(body);
         AddToBullet(body);
     }
+    const bool teleported = body.rigidbody != nullptr && std::exchange(body.rigidbody->_teleported, false);
     const uint64_t version = body.transform->Version();
     if (version != body.transformVersion) {
         body.transformVersion = version;
@@ -670,8 +671,8 @@ void PhysicsWorld::SyncBody(PhysicsBody& body, bool stepping) {
         const btTransform frame = BodyWorldFrame(body);
         bullet.setWorldTransform(frame);
         // Bullet turns a kinematic body's move from its interpolation frame into the velocity
-        // the solver pushes with; a dynamic body's move is a teleport.
-        if (!bullet.isKinematicObject()) {
+        // the solver pushes with; a dynamic body's move, and a teleported one, is a teleport.
+        if (!bullet.isKinematicObject() || teleported) {
             bullet.setInterpolationWorldTransform(frame);
         }
         if (body.IsDynamic()) {

@@ -137,6 +137,11 @@ void Rigidbody::MovePosition(const glm::vec3& position) {
     GetTransform().SetPosition(position);
 }
 
+void Rigidbody::Teleport(const glm::vec3& position) {
+    _teleported = true;
+    GetTransform().SetPosition(position);
+}
+
 void Rigidbody::MoveRotation(const glm::quat& rotation) {
     GetTransform().SetRotation(rotation);
 }

@@ -94,6 +94,9 @@ public:
     glm::quat Rotation() const;
     void MovePosition(const glm::vec3& position);
     void MoveRotation(const glm::quat& rotation);
+    // Places the body at `position` at once. For a kinematic body the jump does not show as
+    // velocity at contacts (a MovePosition does), so what rests on it is not dragged along.
+    void Teleport(const glm::vec3& position);
 
     // Forces and torques act on dynamic bodies only and wake them.
     void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
@@ -132,6 +135,8 @@ private:
     bool _useGravity = true;
     bool _isKinematic = false;
     CollisionDetectionMode _collisionDetectionMode = CollisionDetectionMode::Discrete;
+    // Set by Teleport until the world has placed the body.
+    bool _teleported = false;
 
     PhysicsWorld* _world = nullptr;
     PhysicsBody* _body = nullptr;

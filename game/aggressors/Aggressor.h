@@ -43,6 +43,8 @@ public:
     bool IsActive() const { return _isActive; }
     Wave* CurrentWave() const { return _currentWave.Get(); }
     bool SpecialConditionsToAggro() const { return _specialConditionsToAggro; }
+    // Holds StartAggro back while set (a rider waits for his car to reach its place).
+    void SetSpecialConditionsToAggro(bool wait) { _specialConditionsToAggro = wait; }
 
 protected:
     engine::Routine WaitForStartAggro(float time);

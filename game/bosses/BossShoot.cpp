@@ -6,6 +6,7 @@
 #include "engine/core/Trace.h"
 #include "game/aggressors/Aggressor.h"
 #include "game/enemies/Bullet.h"
+#include "game/enemies/ShotAim.h"
 #include "game/player/Player.h"
 #include "game/pools/PoolPresenter.h"
 
@@ -89,25 +90,9 @@ void BossShoot::Shoot() {
     if (bullet == nullptr || hero == nullptr) {
         return;
     }
-    const float draw = GetEngine().Rng().Value();
-    const bool hit = draw <= _hitChance || _missCount >= _maxMissCount;
-    glm::vec3 target = hero->GetTransform().Position();
-    if (hit) {
-        if (const engine::Transform* point = hero->HitPoint()) {
-            target = point->Position();
-        }
-        _missCount = 0;
-    } else {
-        const auto& points = hero->MissPoints();
-        if (!points.empty()) {
-            const int index = GetEngine().Rng().Range(0, static_cast<int>(points.size()));
-            if (const engine::Transform* point = points[static_cast<size_t>(index)].Get()) {
-                target = point->Position();
-            }
-        }
-        ++_missCount;
-    }
-    targetPos = target;
+    engine::Random& rng = GetEngine().Rng();
+    const bool hit = DrawShot(rng, _hitChance, _maxMissCount, _missCount);
+    targetPos = ShotTarget(*hero, hit, rng);
     engine::Trace::Event("BossShoot", "Shot").Field("name", Name()).Field("hit", hit);
-    bullet->StartFly(target, hit, 1.0f);
+    bullet->StartFly(targetPos, hit, 1.0f);
 }

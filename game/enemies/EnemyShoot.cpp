@@ -5,6 +5,7 @@
 #include "engine/core/Rotation.h"
 #include "engine/core/Trace.h"
 #include "game/enemies/Bullet.h"
+#include "game/enemies/ShotAim.h"
 #include "game/enemies/Enemy.h"
 #include "game/player/Player.h"
 #include "game/pools/PoolPresenter.h"
@@ -126,24 +127,12 @@ void EnemyShoot::Shoot() {
     }
     Wave* wave = CounterWave();
     const bool hit = wave != nullptr && wave->MissCount() >= wave->MaxMissCount();
-    glm::vec3 target = hero->GetTransform().Position();
+    const glm::vec3 target = ShotTarget(*hero, hit, GetEngine().Rng());
     if (hit) {
-        if (const engine::Transform* point = hero->HitPoint()) {
-            target = point->Position();
-        }
         wave->SetMissCount(0);
         hero->SpiderSence();
-    } else {
-        const auto& points = hero->MissPoints();
-        if (!points.empty()) {
-            const int index = GetEngine().Rng().Range(0, static_cast<int>(points.size()));
-            if (const engine::Transform* point = points[static_cast<size_t>(index)].Get()) {
-                target = point->Position();
-            }
-        }
-        if (wave != nullptr) {
-            wave->SetMissCount(wave->MissCount() + 1);
-        }
+    } else if (wave != nullptr) {
+        wave->SetMissCount(wave->MissCount() + 1);
     }
     engine::Trace::Event("EnemyShoot", "Shot")
         .Field("name", enemy->Name())

@@ -46,7 +46,7 @@ protected:
     void Play(const std::string& scene, const std::string& input) {
         quiver::GameSession::Options options;
         options.contentDir = SHIPPED;
-        options.storeFile = store.File("store.db");
+        options.storeFile = store.File(scene.substr(scene.find('/') + 1) + ".db");
         options.seed = 1;
         session = std::make_unique<quiver::GameSession>(options);
         engine::ContentErrors errors;
@@ -84,6 +84,18 @@ protected:
         for (const json& line : Lines("Boss", "Hit")) {
             if (line["name"] == boss) {
                 accepted.push_back(line["accepted"]);
+            }
+        }
+        return accepted;
+    }
+
+    // The boss's accepted hits, and the frame of the last.
+    static int CountAccepted(const std::string& boss, int& lastFrame) {
+        int accepted = 0;
+        for (const json& hit : Lines("Boss", "Hit")) {
+            if (hit["name"] == boss && hit["accepted"].get<bool>()) {
+                ++accepted;
+                lastFrame = hit["frame"];
             }
         }
         return accepted;
@@ -137,9 +149,47 @@ TEST_F(BossLevelsTest, HelicopterIsWonByAPlayerWhoAims) {
                 ElementsAre("Left Gunner", "Right Gunner", "Helicopter"));
 }
 
+// Three accepted hits on the car or its driver end the last wave: the damaged model, then the
+// smoke, then the blast, and the level is won with the hero alive.
+TEST_F(BossLevelsTest, ArmouredCarIsWonByAPlayerWhoAims) {
+    Play("levels/ArmouredCar.json", "ArmouredCarAimed.json");
+    EXPECT_EQ(Lines("GameLoop", "OnWinGame").size(), 1u);
+    EXPECT_TRUE(Lines("Player", "OnDead").empty());
+    int last = 0;
+    EXPECT_EQ(CountAccepted("Armoured Car", last), 3);
+    EXPECT_EQ(Lines("BossCar", "ChangeModel").size(), 1u);
+    EXPECT_EQ(Lines("BossCar", "Smoke").size(), 1u);
+    const std::vector<json> dead = Lines("Boss", "Dead");
+    ASSERT_EQ(dead.size(), 1u);
+    EXPECT_EQ(dead[0]["frame"], last) << "the third accepted hit kills";
+    EXPECT_FALSE(Lines("BossShoot", "Shot").empty()) << "the cannon fired at the hero";
+}
+
+// The tank takes no hit while it drives; once stopped, five accepted hits blow it up and the
+// level is won with the hero alive.
+TEST_F(BossLevelsTest, TankIsWonByAPlayerWhoAims) {
+    Play("levels/Tank.json", "TankAimed.json");
+    EXPECT_EQ(Lines("GameLoop", "OnWinGame").size(), 1u);
+    EXPECT_TRUE(Lines("Player", "OnDead").empty());
+    const std::vector<json> phases = Lines("Boss", "Phase");
+    ASSERT_EQ(phases.size(), 2u);
+    EXPECT_EQ(phases[1]["phase"], "fight");
+    const int fight = phases[1]["frame"];
+    for (const json& hit : Lines("Boss", "Hit")) {
+        if (hit["frame"].get<int>() < fight) {
+            EXPECT_FALSE(hit["accepted"].get<bool>()) << hit.dump();
+        }
+    }
+    int last = 0;
+    EXPECT_EQ(CountAccepted("Tank", last), 5);
+    EXPECT_EQ(Lines("Boss", "Dead").at(0)["frame"], last);
+    EXPECT_EQ(Lines("TankPart", "Crush").at(0)["object"], "Roadside Dynamite");
+}
+
 // Nobody touching the screen loses each boss level to enemy fire.
 TEST_F(BossLevelsTest, AnUntouchedBossLevelIsLost) {
-    for (const char* scene : {"levels/Giant.json", "levels/Helicopter.json"}) {
+    for (const char* scene :
+         {"levels/Giant.json", "levels/Helicopter.json", "levels/ArmouredCar.json", "levels/Tank.json"}) {
         SCOPED_TRACE(scene);
         engine::Trace::ClearLines();
         Play(scene, "");

@@ -225,3 +225,28 @@ TEST_F(RigidbodyTest, EverythingReadsZeroAndForcesDoNothingOutsideTheWorld) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// Boxes resting on two kinematic platforms that slide along +X: the one moved with MovePosition
+// drags its box along by friction; the one stepped with Teleport does not.
+TEST_F(RigidbodyTest, AKinematicBodyTeleportedDragsNothingRestingOnIt) {
+    Rigidbody& moved = DynamicBox("Moved", {0, -0.1f, 0}, {40, 0.2f, 10});
+    Rigidbody& teleported = DynamicBox("Teleported", {0, -0.1f, 30}, {40, 0.2f, 10});
+    moved.SetIsKinematic(true);
+    teleported.SetIsKinematic(true);
+    Rigidbody& onMoved = DynamicBox("On Moved", {0, 0.5f, 0});
+    Rigidbody& onTeleported = DynamicBox("On Teleported", {0, 0.5f, 30});
+    for (int frame = 0; frame < 120; ++frame) {
+        const glm::vec3 step(6.0f / 60.0f, 0, 0);
+        moved.MovePosition(moved.Position() + step);
+        teleported.Teleport(teleported.Position() + step);
+        engine.Tick();
+    }
+    EXPECT_GT(onMoved.GetTransform().Position().x, 1.0f);
+    EXPECT_LT(onTeleported.GetTransform().Position().x, 0.1f);
+}
+
+}  // namespace
+}  // namespace engine::test

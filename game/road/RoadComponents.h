@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the component types of the road chase, so content can place them by name.
+void RegisterRoadComponents();
