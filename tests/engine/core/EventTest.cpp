@@ -6,7 +6,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/SceneObjects.h"
+#include "tests/engine/HeapCount.h"
 
 namespace engine {
 namespace {
@@ -151,6 +153,30 @@ TEST_F(EventTest, DestroyedComponentIsSkipped) {
     event.Raise(4);
     EXPECT_THAT(g_calls, ElementsAre("component:1", "owned lambda", "free lambda", "component:2", "owned lambda",
                                      "free lambda", "free lambda"));
+    EXPECT_EQ(event.SubscriberCount(), 0u);
+}
+
+// An event that is never raised (the hero's death, to which every enemy of a wave subscribes)
+// still lets go of the subscriptions of destroyed objects: subscribers made and destroyed in play
+// take no heap memory once one has come and gone, however many follow.
+TEST_F(EventTest, SubscriptionsOfDestroyedObjectsAreGivenBackWithoutARaise) {
+    if (!ObjectPool::Reuses()) {
+        GTEST_SKIP() << "no reuse under AddressSanitizer";
+    }
+    Engine engine;
+    const auto subscriberComesAndGoes = [&] {
+        GameObject& object = engine.Scenes().ActiveScene().CreateGameObject("listener");
+        event.Subscribe<&Listening::Record>(&object.AddComponent<Listening>());
+        Destroy(&object);
+        engine.Tick();
+    };
+    subscriberComesAndGoes();
+    EXPECT_EQ(test::AllocationsDuring([&] {
+                  for (int subscriber = 0; subscriber < 100; ++subscriber) {
+                      subscriberComesAndGoes();
+                  }
+              }),
+              0);
     EXPECT_EQ(event.SubscriberCount(), 0u);
 }
 
