@@ -158,7 +158,8 @@ TEST_F(EventTest, DestroyedComponentIsSkipped) {
 
 // An event that is never raised (the hero's death, to which every enemy of a wave subscribes)
 // still lets go of the subscriptions of destroyed objects: subscribers made and destroyed in play
-// take no heap memory once one has come and gone, however many follow.
+// take no heap memory once two have come and gone (a new subscription is made before the list
+// drops the lapsed one), however many follow.
 TEST_F(EventTest, SubscriptionsOfDestroyedObjectsAreGivenBackWithoutARaise) {
     if (!ObjectPool::Reuses()) {
         GTEST_SKIP() << "no reuse under AddressSanitizer";
@@ -170,6 +171,7 @@ TEST_F(EventTest, SubscriptionsOfDestroyedObjectsAreGivenBackWithoutARaise) {
         Destroy(&object);
         engine.Tick();
     };
+    subscriberComesAndGoes();
     subscriberComesAndGoes();
     EXPECT_EQ(test::AllocationsDuring([&] {
                   for (int subscriber = 0; subscriber < 100; ++subscriber) {
