@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "app/GameSession.h"
 #include "bench/BenchSupport.h"
@@ -108,14 +109,23 @@ void BM_LoadLevel(benchmark::State& state, const char* scene) {
         game.Frame();
     }
 }
-BENCHMARK_CAPTURE(BM_LoadLevel, Level1, "levels/Level1.json")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadLevel, Level2, "levels/Level2.json")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadLevel, Level3, "levels/Level3.json")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadLevel, Range, "levels/Range.json")->Unit(benchmark::kMillisecond);
+// Every shipped level, in the campaign's order, and the range.
+constexpr std::pair<const char*, const char*> kLevels[] = {
+    {"Tutorial", "levels/Tutorial.json"},       {"Level1", "levels/Level1.json"},
+    {"Armory", "levels/Armory.json"},           {"Level2", "levels/Level2.json"},
+    {"Level3", "levels/Level3.json"},           {"Rooftops", "levels/Rooftops.json"},
+    {"Giant", "levels/Giant.json"},             {"Helicopter", "levels/Helicopter.json"},
+    {"ArmouredCar", "levels/ArmouredCar.json"}, {"Tank", "levels/Tank.json"},
+    {"Highway", "levels/Highway.json"},         {"Range", "levels/Range.json"},
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (const auto& [name, scene] : kLevels) {
+        benchmark::RegisterBenchmark((std::string("BM_LoadLevel/") + name).c_str(), BM_LoadLevel, scene)
+            ->Unit(benchmark::kMillisecond);
+    }
     return bench::RunAndSummarise(argc, argv, [](const bench::RecordingReporter& results) {
         const double bare = results.Nanoseconds("BM_BareEngineFrame");
         const double budget = 1e9 / 60.0;
@@ -129,11 +139,12 @@ int main(int argc, char** argv) {
                         name, frame / 1e3, frame / bare, 100.0 * frame / budget,
                         results.Counter(name, "allocations_per_frame"));
         }
-        for (const char* name : {"BM_LoadLevel/Level1", "BM_LoadLevel/Level2", "BM_LoadLevel/Level3", "BM_LoadLevel/Range"}) {
+        for (const auto& [level, scene] : kLevels) {
+            const std::string name = std::string("BM_LoadLevel/") + level;
             const double load = results.Nanoseconds(name);
             if (load >= 0) {
                 std::printf("%-34s %9.2f ms from the load request to the end of its first frame (target <= 50 ms)\n",
-                            name, load / 1e6);
+                            name.c_str(), load / 1e6);
             }
         }
     });

@@ -4,6 +4,7 @@
 #include "engine/core/Rotation.h"
 #include "engine/core/Trace.h"
 #include "game/enemies/Bullet.h"
+#include "game/enemies/ShotAim.h"
 #include "game/player/Player.h"
 #include "game/pools/PoolPresenter.h"
 
@@ -46,24 +47,9 @@ void RoadCarShoot::Shoot(const engine::Ref<engine::Transform>& bulletSpawn) {
     if (bullet == nullptr) {
         return;
     }
-    const bool hit = GetEngine().Rng().Value() <= _hitChance || _missCount >= _maxMissCount;
-    glm::vec3 aim = hero->GetTransform().Position();
-    if (hit) {
-        if (const engine::Transform* point = hero->HitPoint()) {
-            aim = point->Position();
-        }
-        _missCount = 0;
-    } else {
-        const auto& points = hero->MissPoints();
-        if (!points.empty()) {
-            const int index = GetEngine().Rng().Range(0, static_cast<int>(points.size()));
-            if (const engine::Transform* point = points[static_cast<size_t>(index)].Get()) {
-                aim = point->Position();
-            }
-        }
-        ++_missCount;
-    }
-    targetPos = aim;
+    engine::Random& rng = GetEngine().Rng();
+    const bool hit = DrawShot(rng, _hitChance, _maxMissCount, _missCount);
+    targetPos = ShotTarget(*hero, hit, rng);
     engine::Trace::Event("RoadCarShoot", "Shot").Field("hit", hit).Field("missCount", _missCount);
-    bullet->StartFly(aim, hit, _fxScaleMult);
+    bullet->StartFly(targetPos, hit, _fxScaleMult);
 }
