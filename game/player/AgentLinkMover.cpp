@@ -21,7 +21,8 @@ constexpr glm::vec3 UP{0.0f, 1.0f, 0.0f};
 
 std::string Describe(const engine::OffMeshLinkData& link) {
     const engine::OffMeshLink* owner = link.owner.Get();
-    const std::string name = owner != nullptr ? "\"" + PathInScene(owner->GetGameObject()) + "\"" : "without owner";
+    const std::string name =
+        owner != nullptr ? fmt::format("\"{}\"", PathInScene(owner->GetGameObject())) : "without owner";
     return fmt::format("link {} from ({:.1f}, {:.1f}, {:.1f}) to ({:.1f}, {:.1f}, {:.1f})", name, link.startPosition.x,
                        link.startPosition.y, link.startPosition.z, link.endPosition.x, link.endPosition.y,
                        link.endPosition.z);
