@@ -1,6 +1,9 @@
 #include "engine/core/ObjectPool.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <new>
 
 namespace engine {
@@ -18,14 +21,34 @@ constexpr bool POOLED = true;
 constexpr bool POOLED = true;
 #endif
 
-constexpr size_t CLASS_COUNT = ObjectPool::LARGEST_BLOCK / ObjectPool::GRANULE;
+// Sizes up to 1 KiB go in 16-byte steps; larger ones in eight steps to each doubling, so that a
+// list grown to a size never asked before most often finds blocks of its class already free.
+constexpr size_t FINE_LIMIT = 1024;
+constexpr size_t FINE_CLASSES = FINE_LIMIT / ObjectPool::GRANULE;
+constexpr int STEPS_PER_DOUBLING = 8;
+constexpr int FINE_LIMIT_BITS = std::bit_width(FINE_LIMIT) - 1;
+constexpr size_t CLASS_COUNT =
+    FINE_CLASSES + STEPS_PER_DOUBLING * (std::bit_width(ObjectPool::LARGEST_BLOCK) - 1 - FINE_LIMIT_BITS);
 
 struct FreeBlock {
     FreeBlock* next;
 };
 
+// A size class runs out only at a new peak of its use: it then takes from the heap a slab of
+// half as many blocks again as it has handed out (at least 4 KiB and four blocks, at most 1 MiB), so that
+// the peaks that follow, a little higher each, find blocks waiting.
+constexpr size_t SMALLEST_SLAB = 4096;
+constexpr size_t SMALLEST_SLAB_BLOCKS = 4;
+constexpr size_t LARGEST_SLAB = 1 << 20;
+
+struct SizeClass {
+    FreeBlock* free = nullptr;
+    uint32_t inUse = 0;
+    uint32_t freeCount = 0;
+};
+
 struct PoolState {
-    std::array<FreeBlock*, CLASS_COUNT> freeLists{};
+    std::array<SizeClass, CLASS_COUNT> classes{};
     uint64_t heapBlocks = 0;
     uint64_t reusedBlocks = 0;
 };
@@ -37,7 +60,44 @@ PoolState& State() {
 }
 
 size_t ClassOf(size_t size) {
-    return (size == 0 ? 0 : (size - 1) / ObjectPool::GRANULE);
+    if (size <= FINE_LIMIT) {
+        return size == 0 ? 0 : (size - 1) / ObjectPool::GRANULE;
+    }
+    const size_t last = size - 1;
+    const int doubling = std::bit_width(last) - 1;
+    const size_t step = size_t{1} << (doubling - 3);
+    return FINE_CLASSES + static_cast<size_t>(doubling - FINE_LIMIT_BITS) * STEPS_PER_DOUBLING +
+           (last - (size_t{1} << doubling)) / step;
+}
+
+size_t BlockSizeOf(size_t index) {
+    if (index < FINE_CLASSES) {
+        return (index + 1) * ObjectPool::GRANULE;
+    }
+    const size_t coarse = index - FINE_CLASSES;
+    const int doubling = FINE_LIMIT_BITS + static_cast<int>(coarse / STEPS_PER_DOUBLING);
+    const size_t step = size_t{1} << (doubling - 3);
+    return (size_t{1} << doubling) + (coarse % STEPS_PER_DOUBLING + 1) * step;
+}
+
+// Puts at least `count` new blocks of a class on its free list, carved from slabs of the heap.
+void Refill(PoolState& state, size_t index, size_t count) {
+    const size_t blockSize = BlockSizeOf(index);
+    const size_t smallest = std::max<size_t>(SMALLEST_SLAB / blockSize, SMALLEST_SLAB_BLOCKS);
+    const size_t largest = std::max<size_t>(LARGEST_SLAB / blockSize, 1);
+    SizeClass& sizeClass = state.classes[index];
+    while (count > 0) {
+        const size_t blocks = std::clamp(count, smallest, largest);
+        auto* slab = static_cast<std::byte*>(::operator new(blocks * blockSize));
+        ++state.heapBlocks;
+        for (size_t i = blocks; i-- > 0;) {
+            auto* block = reinterpret_cast<FreeBlock*>(slab + i * blockSize);
+            block->next = sizeClass.free;
+            sizeClass.free = block;
+        }
+        sizeClass.freeCount += static_cast<uint32_t>(blocks);
+        count -= std::min(count, blocks);
+    }
 }
 
 }  // namespace
@@ -47,14 +107,17 @@ void* ObjectPool::Allocate(size_t size) {
         return ::operator new(size);
     }
     PoolState& state = State();
-    const size_t sizeClass = ClassOf(size);
-    if (FreeBlock* block = state.freeLists[sizeClass]) {
-        state.freeLists[sizeClass] = block->next;
+    SizeClass& sizeClass = state.classes[ClassOf(size)];
+    if (sizeClass.free == nullptr) {
+        Refill(state, ClassOf(size), std::max<size_t>(sizeClass.inUse / 2, 1));
+    } else {
         ++state.reusedBlocks;
-        return block;
     }
-    ++state.heapBlocks;
-    return ::operator new((sizeClass + 1) * GRANULE);
+    FreeBlock* block = sizeClass.free;
+    sizeClass.free = block->next;
+    --sizeClass.freeCount;
+    ++sizeClass.inUse;
+    return block;
 }
 
 void ObjectPool::Free(void* block, size_t size) {
@@ -65,11 +128,26 @@ void ObjectPool::Free(void* block, size_t size) {
         ::operator delete(block);
         return;
     }
-    PoolState& state = State();
-    const size_t sizeClass = ClassOf(size);
+    SizeClass& sizeClass = State().classes[ClassOf(size)];
     auto* freeBlock = static_cast<FreeBlock*>(block);
-    freeBlock->next = state.freeLists[sizeClass];
-    state.freeLists[sizeClass] = freeBlock;
+    freeBlock->next = sizeClass.free;
+    sizeClass.free = freeBlock;
+    ++sizeClass.freeCount;
+    --sizeClass.inUse;
+}
+
+void ObjectPool::Reserve(float headroom) {
+    if (!POOLED) {
+        return;
+    }
+    PoolState& state = State();
+    for (size_t index = 0; index < CLASS_COUNT; ++index) {
+        const SizeClass& sizeClass = state.classes[index];
+        const auto wanted = static_cast<size_t>(static_cast<float>(sizeClass.inUse) * headroom);
+        if (wanted > sizeClass.freeCount) {
+            Refill(state, index, wanted - sizeClass.freeCount);
+        }
+    }
 }
 
 bool ObjectPool::Reuses() {

@@ -7,11 +7,12 @@
 namespace engine {
 
 // Storage for scene objects and components (every engine::Object made with new). A destroyed
-// object's block goes on the free list of its size, rounded up to 16 bytes, and the next object
-// of that size takes it: copies of a template made and destroyed in play (arrows, blasts, the
-// enemies of a wave) take no memory from the heap for themselves once one of each has come and
-// gone. An object made in a reused block gets a new handle, so references to the one that was
-// there before stay empty. Blocks are kept for the rest of the run, never returned to the heap.
+// object's block goes on the free list of its size class (16-byte steps up to 1 KiB, eight steps
+// to each doubling above), and the next object of that class takes it: copies of a template made
+// and destroyed in play (arrows, blasts, the enemies of a wave) take no memory from the heap for
+// themselves once one of each has come and gone. An object made in a reused block gets a new
+// handle, so references to the one that was there before stay empty. Blocks are carved from
+// slabs of the heap, a class at a time, and kept for the rest of the run, never returned to it.
 // Under AddressSanitizer every object takes and returns its own heap block, so that use after
 // destruction is still caught. Single-threaded, like the rest of the engine.
 class ObjectPool {
@@ -25,7 +26,12 @@ public:
     static void* Allocate(size_t size);
     static void Free(void* block, size_t size);
 
-    // Blocks taken from the heap so far, and blocks handed out again from a free list.
+    // Makes sure every size in use has free blocks for `headroom` times as many again as it has
+    // handed out: a level calls it once it is loaded, so that its busiest moments take nothing
+    // from the heap.
+    static void Reserve(float headroom);
+
+    // Slabs taken from the heap so far, and blocks handed out again from a free list.
     static uint64_t HeapBlocks();
     static uint64_t ReusedBlocks();
 };

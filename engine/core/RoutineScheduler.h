@@ -4,6 +4,7 @@
 #include <deque>
 #include <vector>
 
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
@@ -78,7 +79,9 @@ private:
     void Drain(std::vector<QueueEntry>& queue);
 
     const Time& _time;
-    std::deque<Record> _records;  // A deque: records never move while a routine runs.
+    // A deque: records never move while a routine runs. Its chunks come from the object pool,
+    // which keeps free blocks of their size, so a new peak of running routines takes no heap.
+    std::deque<Record, PoolAllocator<Record>> _records;
     uint32_t _firstFree = NONE;
     size_t _runningCount = 0;
     std::vector<QueueEntry> _frameQueue;

@@ -2,11 +2,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
 namespace {
+
+// Free storage set aside as a level loads, as a share of what it holds.
+constexpr float LOAD_HEADROOM = 0.5f;
 
 GameObject* FindActiveByName(GameObject& object, std::string_view name) {
     if (!object.ActiveInHierarchy()) {
@@ -176,6 +180,9 @@ void SceneManager::ProcessPendingLoad() {
         .Field("buildIndex", _activeBuildIndex);
     _active->Start();
     SceneLoaded.Raise(*_active);
+    // The level's objects, pools and physics now exist: its busiest moments (a wave at its
+    // fullest, every ragdoll falling) take more of the same storage, so it is set aside now.
+    ObjectPool::Reserve(LOAD_HEADROOM);
 }
 
 void SceneManager::TearDown(std::unique_ptr<Scene>& scene) {

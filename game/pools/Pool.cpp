@@ -1,5 +1,7 @@
 #include "game/pools/Pool.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObjects.h"
 #include "game/pools/IPoolable.h"
@@ -16,6 +18,9 @@ IPoolable* PoolableOf(engine::GameObject& object) {
 Pool& Pool::Populate(const engine::GameObject& original, int amount, const glm::vec3& position,
                      const glm::quat& rotation, engine::Transform* parent) {
     _template = const_cast<engine::GameObject*>(&original);
+    // Every copy may come back at once: giving one back never grows the idle list.
+    poolObjectsList.reserve(poolObjectsList.size() + static_cast<size_t>(std::max(amount, 0)));
+    poolObjectsStack.reserve(poolObjectsList.capacity());
     for (int i = 0; i < amount; ++i) {
         engine::GameObject& copy = engine::Instantiate(original, position, rotation, parentPool.Get());
         if (parent == nullptr) {
