@@ -133,6 +133,7 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Stop(bool clear) {
     _emitting = false;
+    ReleaseSurface();
     if (clear) {
         Clear();
     }
@@ -173,6 +174,7 @@ void ParticleSystem::Simulate(float deltaTime) {
         if (!_looping) {
             _emitting = false;
             _time = _duration;
+            ReleaseSurface();
             break;
         }
         _time = std::max(_time - _duration, 0.0);
@@ -275,6 +277,10 @@ void ParticleSystem::SampleSurface() {
     const auto& positions = renderer->PosedPositions();
     const auto& normals = renderer->PosedNormals();
     const std::vector<uint32_t>& indices = renderer->GetSharedMesh()->Data().indices;
+    // Sized once for the whole mesh, rather than in the steps of a growing list.
+    _surfacePositions.reserve(indices.size());
+    _surfaceNormals.reserve(indices.size());
+    _surfaceAreas.reserve(indices.size() / 3);
     float total = 0.0f;
     for (size_t index = 0; index + 2 < indices.size(); index += 3) {
         for (int corner = 0; corner < 3; ++corner) {
@@ -285,6 +291,14 @@ void ParticleSystem::SampleSurface() {
         total += 0.5f * glm::length(glm::cross(triangle[1] - triangle[0], triangle[2] - triangle[0]));
         _surfaceAreas.push_back(total);
     }
+}
+
+void ParticleSystem::ReleaseSurface() {
+    // The samples serve emission only: handed back, they serve the next burst that plays, rather
+    // than staying with this (pooled) copy until it plays again.
+    PoolVector<glm::vec3>().swap(_surfacePositions);
+    PoolVector<glm::vec3>().swap(_surfaceNormals);
+    PoolVector<float>().swap(_surfaceAreas);
 }
 
 bool ParticleSystem::PlaceOnSurface(glm::vec3& position, glm::vec3& direction) {

@@ -188,6 +188,7 @@ private:
     void EmitDue();
     void PlaceOnShape(glm::vec3& position, glm::vec3& direction);
     void SampleSurface();
+    void ReleaseSurface();
     bool PlaceOnSurface(glm::vec3& position, glm::vec3& direction);
 
     float _duration = 5.0f;
@@ -220,7 +221,7 @@ private:
     int64_t _emittedCount = 0;
     Random _random;
     // The emitting surface, posed at Play: three world corners and normals per triangle, and
-    // the running sum of triangle areas for picking by area.
+    // the running sum of triangle areas for picking by area. Released as emission ends.
     PoolVector<glm::vec3> _surfacePositions;
     PoolVector<glm::vec3> _surfaceNormals;
     PoolVector<float> _surfaceAreas;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectPool.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
@@ -11,6 +12,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "tests/engine/HeapCount.h"
 
 namespace engine {
 namespace {
@@ -181,6 +183,43 @@ TEST_F(ParticleSystemTest, SkinnedMeshShapeEmitsFromThePosedSurface) {
         const float outer = std::max({std::abs(local.x), std::abs(local.y), std::abs(local.z)});
         EXPECT_NEAR(outer, 1.0f, 1e-4f) << "on the box's surface";
     }
+}
+
+// Pooled bursts play on a body part one after another, each ending before the next: the surface
+// samples a burst took are handed back as its emission ends, so forty copies share one set of
+// blocks instead of each keeping its own until it plays again.
+TEST_F(ParticleSystemTest, SurfaceSamplesAreHandedBackWhenEmissionEnds) {
+    if (!ObjectPool::Reuses()) {
+        GTEST_SKIP() << "no reuse under AddressSanitizer";
+    }
+    GameObject& body = engine.Scenes().ActiveScene().CreateGameObject("Body");
+    auto& skin = body.AddComponent<SkinnedMeshRenderer>();
+    MeshDescription description;
+    description.data = PrimitiveMeshes::Box(glm::vec3(2.0f));
+    description.bindPoses = {glm::mat4(1.0f)};
+    description.boneWeights.resize(description.data.positions.size());
+    skin.SetSharedMesh(std::make_shared<Mesh>(std::move(description)));
+    skin.SetBones({Ref<Transform>(&body.GetTransform())});
+    std::vector<ParticleSystem*> bursts;
+    for (int copy = 0; copy < 40; ++copy) {
+        ParticleSystem& system = MakeSystem();
+        system.SetShapeSkinnedMeshRenderer(&skin);
+        system.SetDuration(0.05f);
+        system.Bursts().reserve(1);
+        system.Bursts().push_back({0.0f, 10});
+        bursts.push_back(&system);
+    }
+    std::vector<int> emitted(bursts.size(), 0);
+    const auto playAndEnd = [&](size_t first, size_t last) {
+        for (size_t index = first; index < last; ++index) {
+            bursts[index]->Play();
+            Frames(5);  // past its 0.05 s of emission; its particles live on
+            emitted[index] = bursts[index]->ParticleCount();
+        }
+    };
+    playAndEnd(0, 2);
+    EXPECT_EQ(test::AllocationsDuring([&] { playAndEnd(2, bursts.size()); }), 0);
+    EXPECT_EQ(emitted, std::vector<int>(bursts.size(), 10)) << "every burst emitted from the surface";
 }
 
 TEST_F(ParticleSystemTest, TrailDropsPointsAsItMovesAndForgetsThemAfterItsTime) {
