@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -68,7 +69,10 @@ constexpr const char* ARROW = "templates/arrows/CommonArrow.json";
 constexpr int SOLDIERS = 30;
 constexpr int ARROWS = 20;
 constexpr int RAGDOLLS = 8;
-constexpr int WARM_UP = 300;
+// Ten seconds of play before the measured frames: long enough for the wave to have reached its
+// busiest moments once (as many ragdolls falling, bursts burning and routines running as it ever
+// has), so that the measured frames are steady play, where storage is only reused.
+constexpr int WARM_UP = 600;
 constexpr int MEASURED = 600;
 
 // Where soldiers come in, where they run to, and where arrows fall: the yard before the hero,
@@ -492,11 +496,11 @@ int main(int argc, char** argv) {
         const std::string wave = "BM_StressWave/iterations:" + std::to_string(MEASURED);
         if (results.Ran(wave)) {
             std::printf("Stress wave (%d soldiers, %d arrows, %d ragdolls; %d frames after %d): mean %.1f us, "
-                        "p99 %.1f us (targets 1000 and 2000 us); %.2f heap allocations a frame; "
+                        "p99 %.1f us (targets 1000 and 2000 us); %.2f heap allocations a frame (%lld in all); "
                         "%d soldiers replaced; %.2f physics steps a frame\n",
                         SOLDIERS, ARROWS, RAGDOLLS, MEASURED, WARM_UP, results.Counter(wave, "mean_us"),
                         results.Counter(wave, "p99_us"), results.Counter(wave, "allocations_per_frame"),
-                        static_cast<int>(results.Counter(wave, "soldiers_spawned")),
+                        std::llround(results.Counter(wave, "allocations_per_frame") * MEASURED), static_cast<int>(results.Counter(wave, "soldiers_spawned")),
                         results.Counter(wave, "fixed_steps_per_frame"));
             const StressWave::Census& census = g_figures.census;
             const double samples = std::max(census.samples, 1);
