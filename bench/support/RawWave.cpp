@@ -302,6 +302,7 @@ namespace {
 // inside our physics step: the library's share of the very same world.
 void BeforeBulletStep(btDynamicsWorld* world, btScalar) {
     auto* timer = static_cast<RawWave::StepTimer*>(world->getWorldUserInfo());
+    const auto recording = std::chrono::steady_clock::now();
     // Where the engine put its kinematic bodies for this step, for the raw side to do the same.
     const btCollisionObjectArray& objects = world->getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i) {
@@ -311,6 +312,7 @@ void BeforeBulletStep(btDynamicsWorld* world, btScalar) {
     }
     timer->frameEnds.push_back(timer->poses.size());
     timer->start = std::chrono::steady_clock::now();
+    timer->recordingSeconds += std::chrono::duration<double>(timer->start - recording).count();
 }
 
 void AfterBulletStep(btDynamicsWorld* world, btScalar) {
@@ -342,6 +344,7 @@ RawWave::~RawWave() {
 
 void RawWave::BeginEngineBlock() {
     _stepTimer.seconds = 0.0;
+    _stepTimer.recordingSeconds = 0.0;
     _stepTimer.poses.clear();
     _stepTimer.frameEnds.clear();
     _queries.clear();
@@ -357,7 +360,8 @@ RawWave::EngineTimes RawWave::EndEngineBlock(double total) {
     _lastQueries.swap(_queries);
     _lastPoses.swap(_stepTimer.poses);
     _lastFrameEnds.swap(_stepTimer.frameEnds);
-    return {total, _timer->physicsSeconds, _timer->navigationSeconds, _stepTimer.seconds};
+    const double recording = _stepTimer.recordingSeconds;
+    return {total - recording, _timer->physicsSeconds - recording, _timer->navigationSeconds, _stepTimer.seconds};
 }
 
 RawWave::Times RawWave::RawBlock(int frames) {

@@ -54,6 +54,8 @@ public:
     struct StepTimer {
         std::chrono::steady_clock::time_point start;
         double seconds = 0.0;
+        // Recording the poses is the benchmark's own work inside our step: taken out of its time.
+        double recordingSeconds = 0.0;
         std::vector<KinematicPose> poses;
         std::vector<size_t> frameEnds;  // Where each step's poses end in `poses`.
     };

@@ -37,7 +37,10 @@ void GameObject::SetLayer(int layer) {
         Log::Error("Object \"{}\": layer {} is outside 0..31; kept {}", _name, layer, _layer);
         return;
     }
-    _layer = layer;
+    if (layer != _layer) {
+        _layer = layer;
+        ++s_layerChangeCount;
+    }
 }
 
 void GameObject::SetActive(bool active) {

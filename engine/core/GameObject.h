@@ -72,6 +72,9 @@ public:
     // [Limit: 0..31]
     int Layer() const { return _layer; }
     void SetLayer(int layer);
+    // Counts layer changes of every object in the process, so that what mirrors layers (the
+    // physics world's collision groups) looks at them only after one.
+    static uint64_t LayerChangeCount() { return s_layerChangeCount; }
 
     // The object's own flag, and whether it and all its ancestors are active. Changing the flag
     // runs the creation, enable and disable hooks of the subtree at once.
@@ -180,6 +183,7 @@ private:
     std::string _name;
     std::string _tag = "Untagged";
     int _layer = 0;
+    static inline uint64_t s_layerChangeCount = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroyQueued = false;

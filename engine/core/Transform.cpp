@@ -214,6 +214,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         parent->_children.push_back(this);
     }
     ++s_hierarchyChangeCount;
+    StampHierarchy(s_hierarchyChangeCount);
     Scene& newScene = parent ? parent->GetGameObject().GetScene() : object.GetScene();
     object.GetScene().OnParentChanged(object, newScene);
 
@@ -303,19 +304,40 @@ void Transform::MarkChanged() {
     }
 }
 
+void Transform::StampHierarchy(uint64_t serial) {
+    _hierarchySerial = serial;
+    for (Transform* child : _children) {
+        child->StampHierarchy(serial);
+    }
+}
+
 void Transform::UpdateWorld() const {
     if (!_worldDirty) {
         return;
     }
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                            glm::scale(glm::mat4(1.0f), _localScale);
+    // Translation * rotation * scale, built by columns: the rotation's columns scaled, then the
+    // position. Placements are affine (their last row is 0 0 0 1), so the parent's product skips
+    // the terms that are zero; the sums keep the order of a full product, and so its result.
+    const glm::mat3 rotation = glm::mat3_cast(_localRotation);
+    const glm::vec3 x = rotation[0] * _localScale.x;
+    const glm::vec3 y = rotation[1] * _localScale.y;
+    const glm::vec3 z = rotation[2] * _localScale.z;
     if (_parent != nullptr) {
         _parent->UpdateWorld();
-        _localToWorld = _parent->_localToWorld * local;
+        const glm::mat4& parent = _parent->_localToWorld;
+        const glm::vec3 p0(parent[0]);
+        const glm::vec3 p1(parent[1]);
+        const glm::vec3 p2(parent[2]);
+        const glm::vec3& t = _localPosition;
+        _localToWorld[0] = glm::vec4(p0 * x.x + p1 * x.y + p2 * x.z, 0.0f);
+        _localToWorld[1] = glm::vec4(p0 * y.x + p1 * y.y + p2 * y.z, 0.0f);
+        _localToWorld[2] = glm::vec4(p0 * z.x + p1 * z.y + p2 * z.z, 0.0f);
+        _localToWorld[3] = glm::vec4(p0 * t.x + p1 * t.y + p2 * t.z + glm::vec3(parent[3]), 1.0f);
         _worldRotation = glm::normalize(_parent->_worldRotation * _localRotation);
         _worldScale = _parent->_worldScale * _localScale;
     } else {
-        _localToWorld = local;
+        _localToWorld = glm::mat4(glm::vec4(x, 0.0f), glm::vec4(y, 0.0f), glm::vec4(z, 0.0f),
+                                  glm::vec4(_localPosition, 1.0f));
         _worldRotation = _localRotation;
         _worldScale = _localScale;
     }

@@ -83,6 +83,9 @@ public:
     // Counts parent changes of every transform in the process, so that what depends on an
     // object's ancestors (which body a collider belongs to) is looked up again only after one.
     static uint64_t HierarchyChangeCount() { return s_hierarchyChangeCount; }
+    // The hierarchy change count when this transform or an ancestor last changed parents: what
+    // depends on one object's ancestors is looked up again only after its own have changed.
+    uint64_t HierarchySerial() const { return _hierarchySerial; }
 
     static glm::quat FromEuler(const glm::vec3& degrees);
     static glm::vec3 ToEuler(const glm::quat& rotation);
@@ -92,6 +95,7 @@ private:
     friend class Scene;
 
     void MarkChanged();
+    void StampHierarchy(uint64_t serial);
     void UpdateWorld() const;
     void DetachFromParent();
 
@@ -104,6 +108,7 @@ private:
     static inline uint64_t s_hierarchyChangeCount = 0;
 
     uint64_t _version = 1;
+    uint64_t _hierarchySerial = 0;
 
     mutable glm::mat4 _localToWorld{1.0f};
     mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};

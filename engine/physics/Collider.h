@@ -83,7 +83,9 @@ private:
     Rigidbody* _attachedRigidbody = nullptr;
     std::unique_ptr<detail::ColliderShape> _shape;
     uint64_t _transformVersion = 0;
-    // The world's attachment serial when the body this collider belongs to was last checked.
+    // The world's attachment serial when the body this collider belongs to was last checked
+    // (colliders on their own), or its transform's hierarchy serial (a body's colliders: bodies
+    // added or removed above them place them again themselves).
     uint64_t _attachmentChecked = 0;
     int _childIndex = -1;
     bool _pending = false;

@@ -63,6 +63,15 @@ struct PhysicsBody {
     // The colliders' shapes must be built again too (a mesh collider's depends on the mode).
     bool reshape = false;
     bool trigger = false;
+    // Bullet simulates the body (as its properties were last applied): the bodies to write back.
+    bool simulated = false;
+    // Bullet moves the body only as told, and turns each move into a velocity: kinematic
+    // Rigidbody bodies and triggers.
+    bool kinematic = false;
+    // Moved by Rigidbody::Teleport since the world last placed it.
+    bool teleported = false;
+    // Some collider sits on an object below the body's own, so moves as a child of the compound.
+    bool movingChildren = false;
 
     bool IsDynamic() const;
     bool IsKinematic() const;

@@ -109,6 +109,7 @@ struct PhysicsWorld::Impl {
     // Changes whenever a collider may belong to another body than when last checked: a parent
     // changed somewhere, or a body came or went.
     uint64_t attachmentSerial = 1;
+    uint64_t seenLayerChanges = 0;
     uint64_t seenHierarchyChanges = 0;
 };
 
@@ -409,6 +410,7 @@ void PhysicsWorld::PlacePendingColliders() {
         }
         PhysicsBody& body = *attached->_body;
         collider._attachedRigidbody = attached;
+        collider._attachmentChecked = collider.GetTransform().HierarchySerial();
         collider._body = &body;
         collider._childIndex = -1;
         body.colliders.push_back(&collider);
@@ -440,6 +442,7 @@ void PhysicsWorld::CreateSoloBody(Collider& collider) {
         // Triggers follow their transforms like kinematic bodies and push nothing.
         body.body->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        body.kinematic = true;
         body.body->setActivationState(DISABLE_DEACTIVATION);
     } else {
         body.body->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
@@ -503,6 +506,9 @@ void PhysicsWorld::RebuildBody(PhysicsBody& body) {
         compound.addChildShape(ToBt(local, localRotation), collider._shape->shape.get());
         collider._childIndex = static_cast<int>(i);
     }
+    body.movingChildren = std::any_of(body.colliders.begin(), body.colliders.end(), [&body](const Collider* collider) {
+        return &collider->GetGameObject() != &body.transform->GetGameObject();
+    });
     body.body->setCollisionShape(ChooseBodyShape(body));
     ApplyBodyProperties(body);
     const btTransform frame = BodyWorldFrame(body);
@@ -544,6 +550,8 @@ void PhysicsWorld::ApplyBodyProperties(PhysicsBody& body) {
                      MIN_MASS);
         rigidbody._mass = mass = MIN_MASS;
     }
+    body.simulated = !rigidbody._isKinematic;
+    body.kinematic = rigidbody._isKinematic;
     if (rigidbody._isKinematic) {
         bullet.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         bullet.setMassProps(0.0f, btVector3(0, 0, 0));
@@ -627,8 +635,11 @@ void PhysicsWorld::Sync(float deltaTime) {
     // A step follows a synchronisation with a time: Bullet's step then updates every bounding
     // box and turns kinematic moves into velocities itself.
     const bool stepping = deltaTime > 0.0f;
+    // Layers seldom change: each body's object is looked at only after one did.
+    const bool layersChanged = std::exchange(impl.seenLayerChanges, GameObject::LayerChangeCount()) !=
+                               GameObject::LayerChangeCount();
     for (size_t i = 0; i < impl.bodies.size(); ++i) {
-        SyncBody(*impl.bodies[i], stepping);
+        SyncBody(*impl.bodies[i], stepping, layersChanged);
     }
     if (!impl.repend.empty()) {
         for (Collider* collider : impl.repend) {
@@ -650,20 +661,20 @@ bool PhysicsWorld::AttachmentChanged(Collider& collider, const Rigidbody* expect
     return FindAttachedRigidbody(collider) != expected;
 }
 
-void PhysicsWorld::SyncBody(PhysicsBody& body, bool stepping) {
+void PhysicsWorld::SyncBody(PhysicsBody& body, bool stepping, bool layersChanged) {
     if (!body.inWorld) {
         return;
     }
     btRigidBody& bullet = *body.body;
-    const int layer = body.transform->GetGameObject().Layer();
-    if (layer != body.layer) {
+    if (layersChanged && body.transform->GetGameObject().Layer() != body.layer) {
         RemoveFromBullet(body);
         AddToBullet(body);
     }
-    const bool teleported = body.rigidbody != nullptr && std::exchange(body.rigidbody->_teleported, false);
     const uint64_t version = body.transform->Version();
     if (version != body.transformVersion) {
         body.transformVersion = version;
+        // A teleport always moves the transform.
+        const bool teleported = std::exchange(body.teleported, false);
         if (body.solo != nullptr && SoloNeedsRebuild(body)) {
             _impl->repend.push_back(body.solo);
             return;
@@ -672,20 +683,22 @@ void PhysicsWorld::SyncBody(PhysicsBody& body, bool stepping) {
         bullet.setWorldTransform(frame);
         // Bullet turns a kinematic body's move from its interpolation frame into the velocity
         // the solver pushes with; a dynamic body's move, and a teleported one, is a teleport.
-        if (!bullet.isKinematicObject() || teleported) {
+        if (!body.kinematic || teleported) {
             bullet.setInterpolationWorldTransform(frame);
         }
-        if (body.IsDynamic()) {
+        if (body.simulated) {
             bullet.activate(true);
         }
         if (!stepping) {
             _impl->world.updateSingleAabb(&bullet);
         }
     }
-    if (body.rigidbody != nullptr) {
+    // A collider on the body's own object moves with it, and stays with its body whatever its
+    // parents: only colliders below it are followed.
+    if (body.movingChildren) {
         SyncCompoundChildren(body, stepping);
     }
-    if (stepping && !bullet.isKinematicObject()) {
+    if (stepping && body.simulated) {
         body.preStepVelocity = bullet.getLinearVelocity();
     }
 }
@@ -708,9 +721,14 @@ void PhysicsWorld::SyncCompoundChildren(PhysicsBody& body, bool stepping) {
             continue;
         }
         collider->_transformVersion = version;
-        if (AttachmentChanged(*collider, body.rigidbody)) {
-            _impl->repend.push_back(collider);
-            continue;
+        // Only a change of parents above the collider can move it to another body.
+        const uint64_t hierarchy = collider->GetTransform().HierarchySerial();
+        if (hierarchy != collider->_attachmentChecked) {
+            collider->_attachmentChecked = hierarchy;
+            if (FindAttachedRigidbody(*collider) != body.rigidbody) {
+                _impl->repend.push_back(collider);
+                continue;
+            }
         }
         if (&collider->GetGameObject() == &body.transform->GetGameObject()) {
             continue;
@@ -735,7 +753,7 @@ void PhysicsWorld::WriteBack() {
     Impl& impl = *_impl;
     impl.writeOrder.clear();
     for (const auto& body : impl.bodies) {
-        if (body->inWorld && body->IsDynamic() && body->body->isActive()) {
+        if (body->inWorld && body->simulated && body->body->isActive()) {
             impl.writeOrder.emplace_back(DepthOf(*body->transform), body.get());
         }
     }

@@ -124,7 +124,7 @@ private:
     // velocities and notes the velocities contacts report.
     void Sync(float deltaTime);
     // `stepping`: a step follows, which updates bounding boxes and kinematic velocities itself.
-    void SyncBody(PhysicsBody& body, bool stepping);
+    void SyncBody(PhysicsBody& body, bool stepping, bool layersChanged);
     void SyncCompoundChildren(PhysicsBody& body, bool stepping);
     bool SoloNeedsRebuild(PhysicsBody& body) const;
     // Whether the collider's body is no longer `expected`; walks its ancestors only when the

@@ -138,7 +138,10 @@ void Rigidbody::MovePosition(const glm::vec3& position) {
 }
 
 void Rigidbody::Teleport(const glm::vec3& position) {
-    _teleported = true;
+    // A body not in a world yet starts where its transform is, without a move to make.
+    if (_body != nullptr) {
+        _body->teleported = true;
+    }
     GetTransform().SetPosition(position);
 }
 

@@ -135,8 +135,6 @@ private:
     bool _useGravity = true;
     bool _isKinematic = false;
     CollisionDetectionMode _collisionDetectionMode = CollisionDetectionMode::Discrete;
-    // Set by Teleport until the world has placed the body.
-    bool _teleported = false;
 
     PhysicsWorld* _world = nullptr;
     PhysicsBody* _body = nullptr;

@@ -242,8 +242,12 @@ TEST_F(PhysicsWorldTest, MovingCollidersFollowTheirParentsToTheirBodies) {
     GameObject& sensor = Object("Sensor", {10, 3, 0}, &second.GetTransform());
     BoxCollider& sensorCollider = sensor.AddComponent<BoxCollider>();
     sensorCollider.SetIsTrigger(true);
+    GameObject& arm = Object("Arm", {-2, 0, 0}, &first.GetTransform());
+    GameObject& hand = Object("Hand", {-3, 0, 0}, &arm.GetTransform());
+    BoxCollider& handCollider = hand.AddComponent<BoxCollider>();
     const auto wave = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
+            hand.GetTransform().SetLocalPosition(hand.GetTransform().LocalPosition() + glm::vec3(0, 0.01f, 0));
             wing.GetTransform().SetLocalPosition(wing.GetTransform().LocalPosition() + glm::vec3(0, 0.01f, 0));
             sensor.GetTransform().SetLocalPosition(sensor.GetTransform().LocalPosition() + glm::vec3(0, 0.01f, 0));
             loose.GetTransform().SetPosition(loose.GetTransform().Position() + glm::vec3(0, 0.01f, 0));
@@ -255,10 +259,13 @@ TEST_F(PhysicsWorldTest, MovingCollidersFollowTheirParentsToTheirBodies) {
     EXPECT_EQ(sensorCollider.AttachedRigidbody(), &second);
     EXPECT_EQ(looseCollider.AttachedRigidbody(), nullptr);
 
+    EXPECT_EQ(handCollider.AttachedRigidbody(), &first);
     wing.GetTransform().SetParent(&second.GetTransform());
     loose.GetTransform().SetParent(&first.GetTransform());
+    arm.GetTransform().SetParent(&second.GetTransform());
     wave(2);
     EXPECT_EQ(wingCollider.AttachedRigidbody(), &second) << "a collider moved under another body";
+    EXPECT_EQ(handCollider.AttachedRigidbody(), &second) << "a collider whose parent moved under another body";
     EXPECT_EQ(looseCollider.AttachedRigidbody(), &first) << "a static collider moved under a body";
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({20, 10, 0}, {0, -1, 0}, 20.0f, Physics::ALL_LAYERS, hit));
