@@ -341,7 +341,8 @@ private:
             case FramePhase::Starts:
             case FramePhase::FixedHooks:
             case FramePhase::UpdateHooks:
-            case FramePhase::LateHooks: return HOOKS;
+            case FramePhase::LateHooks:
+            case FramePhase::ContactHooks: return HOOKS;
             case FramePhase::SystemRender: return system == _ui ? UI : PARTICLES;
             case FramePhase::SystemUiEvents: return UI;
             case FramePhase::SystemTweenStep:

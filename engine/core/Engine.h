@@ -92,6 +92,21 @@ public:
 
     // Told of each turn of every frame from now on (null: none); not owned.
     void SetProfiler(FrameProfiler* profiler) { _profiler = profiler; }
+    // Runs `work`, which a system's turn hands to the game (the contact hooks at the end of the
+    // physics step), as a turn of its own: a profiler counts the game's hooks apart from the
+    // system. The system's turn goes on after it.
+    template <typename Work>
+    void HandOffTurn(FramePhase phase, Work&& work) {
+        if (_profiler == nullptr || !_inSystemTurn) {
+            work();
+            return;
+        }
+        _profiler->Leave();
+        _profiler->Enter(phase, nullptr);
+        work();
+        _profiler->Leave();
+        _profiler->Enter(_turnPhase, _turnSystem);
+    }
 
     // Engine side.
     void NotifySceneUnloading(Scene& scene);
@@ -120,7 +135,11 @@ private:
     template <typename Work>
     void SystemTurns(FramePhase phase, Work&& work) {
         for (EngineSystem* system : _systems) {
+            _turnPhase = phase;
+            _turnSystem = system;
+            _inSystemTurn = true;
             Turn(phase, system, [&work, system] { work(*system); });
+            _inSystemTurn = false;
         }
     }
     void ProcessDestroys();
@@ -136,6 +155,10 @@ private:
     Random _random;
     bool _quitRequested = false;
     FrameProfiler* _profiler = nullptr;
+    // The system turn under way, for HandOffTurn.
+    FramePhase _turnPhase = FramePhase::SceneLoad;
+    const EngineSystem* _turnSystem = nullptr;
+    bool _inSystemTurn = false;
     std::vector<EngineSystem*> _systems;
     // Indexed by detail::SystemSlot; null where no system of that type is added.
     std::vector<EngineSystem*> _systemsByType;

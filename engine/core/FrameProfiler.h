@@ -13,6 +13,7 @@ enum class FramePhase : uint8_t {
     FixedHooks,
     FixedRoutines,
     SystemFixedStep,
+    ContactHooks,  // Collision and trigger hooks, which the physics step calls as it ends.
     SystemUiEvents,
     UpdateHooks,
     FrameRoutines,

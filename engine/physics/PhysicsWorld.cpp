@@ -787,7 +787,7 @@ void PhysicsWorld::FixedStep(float deltaTime) {
     // Our own writes leave the world and the transforms in step.
     impl.syncedChangeCount = Transform::ChangeCount();
     impl.contacts.Gather(impl.dispatcher);
-    impl.contacts.Deliver();
+    _engine.HandOffTurn(FramePhase::ContactHooks, [&impl] { impl.contacts.Deliver(); });
 }
 
 void PhysicsWorld::Render() {
