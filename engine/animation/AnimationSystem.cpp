@@ -52,6 +52,14 @@ void AnimationSystem::AnimationStep() {
             animator->Advance(deltaTime);
         }
     }
+    // The posed skeletons' world placements, once every animator and its events are done: what
+    // reads them next (skinning, the bodies of a living ragdoll) finds them ready, and they are
+    // composed bone after bone while the bones are at hand.
+    for (size_t i = 0; i < count; ++i) {
+        if (Animator* animator = _animators[i]) {
+            animator->ComposePose();
+        }
+    }
     _stepping = false;
     Compact();
 }

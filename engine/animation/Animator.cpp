@@ -689,6 +689,17 @@ void Animator::WritePose() {
     }
 }
 
+void Animator::ComposePose() const {
+    const size_t bones = std::min(_bones.size(), _poseMask.size());
+    for (size_t bone = 0; bone < bones; ++bone) {
+        if (_poseMask[bone] != 0) {
+            if (const Transform* transform = _bones[bone].transform.Get()) {
+                (void)transform->LocalToWorldMatrix();
+            }
+        }
+    }
+}
+
 void Animator::StateRootMotion(int state, double from, double to, glm::vec3& position, glm::quat& rotation) const {
     position = glm::vec3(0.0f);
     rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);

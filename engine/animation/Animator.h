@@ -144,6 +144,10 @@ protected:
 private:
     friend class AnimationSystem;
 
+    // Computes the world placement of every bone the pose wrote (the animation step does, once
+    // all animators have advanced).
+    void ComposePose() const;
+
     struct Bone {
         Ref<Transform> transform;
         BonePose rest;

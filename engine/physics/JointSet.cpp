@@ -85,10 +85,16 @@ void JointSet::JoinWaiting() {
 }
 
 void JointSet::UnjoinBody(const btRigidBody& body) {
-    for (Joint* joint : _joints) {
-        if (joint->_jointedA == &body || joint->_jointedB == &body) {
-            Unjoin(*joint);
-        }
+    // Each body keeps the joints that hold it, so that rebuilding one does not look at them all.
+    PhysicsBody* record = BodyOf(&body);
+    if (record == nullptr) {
+        return;
+    }
+    while (!record->joints.empty()) {
+        const size_t before = record->joints.size();
+        Unjoin(*record->joints.back());
+        assert(record->joints.size() < before && "Unjoin takes the joint off its bodies");
+        (void)before;
     }
 }
 
@@ -114,12 +120,22 @@ void JointSet::TryJoin(Joint& joint) {
                                               bodyB.getWorldTransform().inverse() * worldFrame);
     joint._jointedA = &bodyA;
     joint._jointedB = &bodyB;
+    for (PhysicsBody* record : {BodyOf(&bodyA), BodyOf(&bodyB)}) {
+        if (record != nullptr) {
+            record->joints.push_back(&joint);
+        }
+    }
     _world.addConstraint(joint._constraint.get(), !joint.EnableCollision());
 }
 
 void JointSet::Unjoin(Joint& joint) {
     if (joint._constraint != nullptr) {
         _world.removeConstraint(joint._constraint.get());
+        for (PhysicsBody* record : {BodyOf(joint._jointedA), BodyOf(joint._jointedB)}) {
+            if (record != nullptr) {
+                std::erase(record->joints, &joint);
+            }
+        }
         joint._constraint.reset();
         joint._jointedA = nullptr;
         joint._jointedB = nullptr;

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Collider;
+class Joint;
 class Rigidbody;
 class Transform;
 
@@ -46,6 +47,8 @@ struct PhysicsBody {
     // Static colliders and triggers: the collider itself.
     Collider* solo = nullptr;
     std::vector<Collider*, PoolAllocator<Collider*>> colliders;
+    // The joints holding this body in Bullet (JointSet's own list of them).
+    std::vector<Joint*, PoolAllocator<Joint*>> joints;
     Transform* transform = nullptr;
     uint64_t transformVersion = 0;
     // The body's origin (its centre of mass) in its transform's frame, without scale.
@@ -56,6 +59,10 @@ struct PhysicsBody {
     // Bullet's own, which the step does not change).
     btVector3 preStepVelocity{0, 0, 0};
     int layer = 0;
+    // The transform's depth below its root, as of its hierarchy serial `depthSerial` (dynamic
+    // bodies are written back parents first).
+    int depth = 0;
+    uint64_t depthSerial = UINT64_MAX;
     size_t index = 0;
     bool inWorld = false;
     // The compound, mass or flags must be rebuilt before the next step or query.

@@ -638,7 +638,17 @@ void PhysicsWorld::Sync(float deltaTime) {
     // Layers seldom change: each body's object is looked at only after one did.
     const bool layersChanged = std::exchange(impl.seenLayerChanges, GameObject::LayerChangeCount()) !=
                                GameObject::LayerChangeCount();
-    for (size_t i = 0; i < impl.bodies.size(); ++i) {
+    // The records and transforms lie all over memory: ask for them a few bodies ahead.
+    constexpr size_t RECORD_AHEAD = 8;
+    constexpr size_t TRANSFORM_AHEAD = 4;
+    const size_t count = impl.bodies.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + RECORD_AHEAD < count) {
+            __builtin_prefetch(impl.bodies[i + RECORD_AHEAD].get());
+        }
+        if (i + TRANSFORM_AHEAD < count) {
+            __builtin_prefetch(impl.bodies[i + TRANSFORM_AHEAD]->transform);
+        }
         SyncBody(*impl.bodies[i], stepping, layersChanged);
     }
     if (!impl.repend.empty()) {
@@ -754,7 +764,12 @@ void PhysicsWorld::WriteBack() {
     impl.writeOrder.clear();
     for (const auto& body : impl.bodies) {
         if (body->inWorld && body->simulated && body->body->isActive()) {
-            impl.writeOrder.emplace_back(DepthOf(*body->transform), body.get());
+            const uint64_t hierarchy = body->transform->HierarchySerial();
+            if (hierarchy != body->depthSerial) {
+                body->depthSerial = hierarchy;
+                body->depth = DepthOf(*body->transform);
+            }
+            impl.writeOrder.emplace_back(body->depth, body.get());
         }
     }
     // Parents first, so that writing a parent does not move a child already written. (A plain
@@ -772,8 +787,10 @@ void PhysicsWorld::WriteBack() {
     }
     for (const auto& [depth, body] : impl.writeOrder) {
         body->transformVersion = body->transform->Version();
-        for (Collider* collider : body->colliders) {
-            collider->_transformVersion = collider->GetTransform().Version();
+        if (body->movingChildren) {
+            for (Collider* collider : body->colliders) {
+                collider->_transformVersion = collider->GetTransform().Version();
+            }
         }
     }
 }
