@@ -27,9 +27,10 @@ public:
     static void Free(void* block, size_t size);
 
     // Makes sure every size in use has free blocks for `headroom` times as many again as it has
-    // handed out: a level calls it once it is loaded, so that its busiest moments take nothing
-    // from the heap.
+    // handed out: a loaded scene sets LOAD_HEADROOM aside, so that its busiest moments take
+    // nothing from the heap.
     static void Reserve(float headroom);
+    static constexpr float LOAD_HEADROOM = 0.5f;
 
     // Slabs taken from the heap so far, and blocks handed out again from a free list.
     static uint64_t HeapBlocks();

@@ -9,9 +9,6 @@
 namespace engine {
 namespace {
 
-// Free storage set aside as a level loads, as a share of what it holds.
-constexpr float LOAD_HEADROOM = 0.5f;
-
 GameObject* FindActiveByName(GameObject& object, std::string_view name) {
     if (!object.ActiveInHierarchy()) {
         return nullptr;
@@ -182,7 +179,7 @@ void SceneManager::ProcessPendingLoad() {
     SceneLoaded.Raise(*_active);
     // The level's objects, pools and physics now exist: its busiest moments (a wave at its
     // fullest, every ragdoll falling) take more of the same storage, so it is set aside now.
-    ObjectPool::Reserve(LOAD_HEADROOM);
+    ObjectPool::Reserve(ObjectPool::LOAD_HEADROOM);
 }
 
 void SceneManager::TearDown(std::unique_ptr<Scene>& scene) {

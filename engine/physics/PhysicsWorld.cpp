@@ -81,13 +81,44 @@ int DepthOf(const Transform& transform) {
     return depth;
 }
 
+// Bullet's solver sizes its lists to each simulation island it solves, exactly, so an island
+// larger than any before takes new storage in the middle of play (ragdolls falling onto each
+// other join their islands). Sized for the whole world as it grows, no island outgrows them:
+// storage is taken when bodies and joints are added, not when they happen to meet.
+class WorldSizedSolver : public btSequentialImpulseConstraintSolver {
+public:
+    void ReserveFor(int bodies, int joints) {
+        if (bodies <= _bodies && joints <= _joints) {
+            return;
+        }
+        _bodies = std::max(bodies * 2, _bodies);
+        _joints = std::max(joints * 2, _joints);
+        const int rows = _joints * MAX_ROWS_PER_JOINT;
+        const int contacts = _bodies * CONTACTS_PER_BODY;
+        m_tmpSolverBodyPool.reserve(_bodies);
+        m_tmpConstraintSizesPool.reserve(_joints);
+        m_tmpSolverNonContactConstraintPool.reserve(rows);
+        m_orderNonContactConstraintPool.reserve(rows);
+        m_tmpSolverContactConstraintPool.reserve(contacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(contacts);
+        m_orderTmpConstraintPool.reserve(contacts);
+        m_orderFrictionConstraintPool.reserve(contacts);
+    }
+
+private:
+    static constexpr int MAX_ROWS_PER_JOINT = 6;
+    static constexpr int CONTACTS_PER_BODY = 4;
+    int _bodies = 0;
+    int _joints = 0;
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    WorldSizedSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
     BulletDebugDrawer drawer;
@@ -799,6 +830,7 @@ void PhysicsWorld::FixedStep(float deltaTime) {
     Impl& impl = *_impl;
     Flush();
     Sync(deltaTime);
+    impl.solver.ReserveFor(impl.world.getNumCollisionObjects(), impl.world.getNumConstraints());
     impl.world.stepSimulation(deltaTime, 0, deltaTime);
     WriteBack();
     // Our own writes leave the world and the transforms in step.
