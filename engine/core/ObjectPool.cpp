@@ -34,9 +34,9 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
-// A size class runs out only at a new peak of its use: it then takes from the heap a slab of
-// half as many blocks again as it has handed out (at least 4 KiB and four blocks, at most 1 MiB), so that
-// the peaks that follow, a little higher each, find blocks waiting.
+// A size class runs out only at a new peak of its use: it then takes from the heap a slab of as
+// many blocks again as it has handed out (at least 4 KiB and four blocks, at most 1 MiB), as a
+// growing list doubles, so that the peaks that follow, a little higher each, find blocks waiting.
 constexpr size_t SMALLEST_SLAB = 4096;
 constexpr size_t SMALLEST_SLAB_BLOCKS = 4;
 constexpr size_t LARGEST_SLAB = 1 << 20;
@@ -109,7 +109,7 @@ void* ObjectPool::Allocate(size_t size) {
     PoolState& state = State();
     SizeClass& sizeClass = state.classes[ClassOf(size)];
     if (sizeClass.free == nullptr) {
-        Refill(state, ClassOf(size), std::max<size_t>(sizeClass.inUse / 2, 1));
+        Refill(state, ClassOf(size), std::max<size_t>(sizeClass.inUse, 1));
     } else {
         ++state.reusedBlocks;
     }

@@ -39,7 +39,7 @@ TEST(ObjectPool, AFreedBlockIsReusedOnlyForSizesItHolds) {
 }
 
 // A size runs out only at a new peak of its use, and then takes from the heap a slab of blocks
-// for half as many again: a thousand objects of one size take a handful of heap blocks.
+// for as many again: a thousand objects of one size take a handful of heap blocks.
 TEST(ObjectPool, ASizeTakesTheHeapInGrowingSlabs) {
     if (!ObjectPool::Reuses()) {
         GTEST_SKIP() << "no reuse under AddressSanitizer";
