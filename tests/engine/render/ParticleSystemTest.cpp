@@ -34,6 +34,18 @@ protected:
         return system;
     }
 
+    // A 2 m box skinned to its own object, to emit from.
+    static SkinnedMeshRenderer& SkinnedBox(GameObject& body) {
+        auto& skin = body.AddComponent<SkinnedMeshRenderer>();
+        MeshDescription description;
+        description.data = PrimitiveMeshes::Box(glm::vec3(2.0f));
+        description.bindPoses = {glm::mat4(1.0f)};
+        description.boneWeights.resize(description.data.positions.size());
+        skin.SetSharedMesh(std::make_shared<Mesh>(std::move(description)));
+        skin.SetBones({Ref<Transform>(&body.GetTransform())});
+        return skin;
+    }
+
     // Steps whole frames of 1/60 s.
     void Frames(int count) {
         for (int frame = 0; frame < count; ++frame) {
@@ -163,13 +175,7 @@ TEST_F(ParticleSystemTest, GravityAndOverLifetimeSettings) {
 TEST_F(ParticleSystemTest, SkinnedMeshShapeEmitsFromThePosedSurface) {
     GameObject& body = engine.Scenes().ActiveScene().CreateGameObject("Body");
     body.GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
-    auto& skin = body.AddComponent<SkinnedMeshRenderer>();
-    MeshDescription description;
-    description.data = PrimitiveMeshes::Box(glm::vec3(2.0f));
-    description.bindPoses = {glm::mat4(1.0f)};
-    description.boneWeights.resize(description.data.positions.size());
-    skin.SetSharedMesh(std::make_shared<Mesh>(std::move(description)));
-    skin.SetBones({Ref<Transform>(&body.GetTransform())});
+    SkinnedMeshRenderer& skin = SkinnedBox(body);
 
     ParticleSystem& system = MakeSystem();
     system.SetShapeSkinnedMeshRenderer(&skin);
@@ -193,13 +199,7 @@ TEST_F(ParticleSystemTest, SurfaceSamplesAreHandedBackWhenEmissionEnds) {
         GTEST_SKIP() << "no reuse under AddressSanitizer";
     }
     GameObject& body = engine.Scenes().ActiveScene().CreateGameObject("Body");
-    auto& skin = body.AddComponent<SkinnedMeshRenderer>();
-    MeshDescription description;
-    description.data = PrimitiveMeshes::Box(glm::vec3(2.0f));
-    description.bindPoses = {glm::mat4(1.0f)};
-    description.boneWeights.resize(description.data.positions.size());
-    skin.SetSharedMesh(std::make_shared<Mesh>(std::move(description)));
-    skin.SetBones({Ref<Transform>(&body.GetTransform())});
+    SkinnedMeshRenderer& skin = SkinnedBox(body);
     std::vector<ParticleSystem*> bursts;
     for (int copy = 0; copy < 40; ++copy) {
         ParticleSystem& system = MakeSystem();
