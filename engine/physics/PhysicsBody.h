@@ -70,10 +70,8 @@ struct PhysicsBody {
     // The colliders' shapes must be built again too (a mesh collider's depends on the mode).
     bool reshape = false;
     bool trigger = false;
-    // Bullet simulates the body (as its properties were last applied): the bodies to write back.
-    bool simulated = false;
     // Bullet moves the body only as told, and turns each move into a velocity: kinematic
-    // Rigidbody bodies and triggers.
+    // Rigidbody bodies (as their properties were last applied) and triggers.
     bool kinematic = false;
     // Moved by Rigidbody::Teleport since the world last placed it.
     bool teleported = false;
@@ -81,6 +79,8 @@ struct PhysicsBody {
     bool movingChildren = false;
 
     bool IsDynamic() const;
+    // Bullet simulates the body, as its properties were last applied: the bodies to write back.
+    bool Simulated() const { return rigidbody != nullptr && !kinematic; }
     bool IsKinematic() const;
     // The collider a Bullet child index names (compound bodies) or the collider itself.
     Collider* ColliderAt(int childIndex) const;

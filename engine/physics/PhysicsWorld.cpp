@@ -137,8 +137,9 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<int, PhysicsBody*>> writeOrder;
     std::vector<Collider*> subtreeColliders;
     uint64_t syncedChangeCount = 0;
-    // Changes whenever a collider may belong to another body than when last checked: a parent
-    // changed somewhere, or a body came or went.
+    // Changes whenever a collider on its own (static, or a trigger) may belong to another body
+    // than when last checked: a parent changed somewhere, or a body came or went. A body's
+    // colliders follow their own transforms' hierarchy serials instead.
     uint64_t attachmentSerial = 1;
     uint64_t seenLayerChanges = 0;
     uint64_t seenHierarchyChanges = 0;
@@ -581,7 +582,6 @@ void PhysicsWorld::ApplyBodyProperties(PhysicsBody& body) {
                      MIN_MASS);
         rigidbody._mass = mass = MIN_MASS;
     }
-    body.simulated = !rigidbody._isKinematic;
     body.kinematic = rigidbody._isKinematic;
     if (rigidbody._isKinematic) {
         bullet.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -727,7 +727,7 @@ void PhysicsWorld::SyncBody(PhysicsBody& body, bool stepping, bool layersChanged
         if (!body.kinematic || teleported) {
             bullet.setInterpolationWorldTransform(frame);
         }
-        if (body.simulated) {
+        if (body.Simulated()) {
             bullet.activate(true);
         }
         if (!stepping) {
@@ -739,7 +739,7 @@ void PhysicsWorld::SyncBody(PhysicsBody& body, bool stepping, bool layersChanged
     if (body.movingChildren) {
         SyncCompoundChildren(body, stepping);
     }
-    if (stepping && body.simulated) {
+    if (stepping && body.Simulated()) {
         body.preStepVelocity = bullet.getLinearVelocity();
     }
 }
@@ -794,7 +794,7 @@ void PhysicsWorld::WriteBack() {
     Impl& impl = *_impl;
     impl.writeOrder.clear();
     for (const auto& body : impl.bodies) {
-        if (body->inWorld && body->simulated && body->body->isActive()) {
+        if (body->inWorld && body->Simulated() && body->body->isActive()) {
             const uint64_t hierarchy = body->transform->HierarchySerial();
             if (hierarchy != body->depthSerial) {
                 body->depthSerial = hierarchy;
